@@ -1,0 +1,64 @@
+// One headless frame (update + draw with the software renderer) over a scene of 5,000 sprites.
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+std::shared_ptr<Texture> makeTexture() {
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 200;
+        px[i + 1] = static_cast<uint8_t>(i % 255);
+        px[i + 2] = 90;
+        px[i + 3] = 255;
+    }
+    return std::make_shared<Texture>(64, 64, std::move(px));
+}
+
+std::shared_ptr<Scene> buildScene(int sprites, bool moving) {
+    auto scene = Scene::create();
+    auto tex = makeTexture();
+    for (int i = 0; i < sprites; ++i) {
+        auto s = Sprite::createWithTexture(tex);
+        s->setPosition(Vec2(static_cast<float>((i * 37) % 720), static_cast<float>((i * 53) % 1280)));
+        s->setRotation(static_cast<float>(i % 360));
+        s->setScale(0.5f);
+        scene->addChild(s, i % 7);
+        if (moving) s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    }
+    return scene;
+}
+
+void frames(benchmark::State& state, bool draw) {
+    auto& d = Director::getInstance();
+    d.reset();
+    d.runWithScene(buildScene(static_cast<int>(state.range(0)), true));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlRenderer renderer(sdl, Size(720, 1280));
+        for (auto _ : state) {
+            d.update(1.0f / 60.0f);
+            if (draw) d.draw(renderer);
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    d.reset();
+}
+
+void BM_FrameUpdateAndDraw(benchmark::State& state) { frames(state, true); }
+void BM_FrameUpdateOnly(benchmark::State& state) { frames(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_FrameUpdateAndDraw)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateOnly)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

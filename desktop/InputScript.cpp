@@ -1,0 +1,338 @@
+// Input script parsing and running against the backend's frame loop.
+#include "desktop/InputScript.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "game/platform/Adapter.h"
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+std::string needNumbers(const std::vector<std::string>& args, size_t count) {
+    if (args.size() != count) return "takes " + std::to_string(count) + " numbers";
+    for (auto& a : args) {
+        double v;
+        if (!parseNumber(a, v)) return "'" + a + "' is not a number";
+    }
+    return "";
+}
+
+double num(const std::string& s) {
+    double v = 0;
+    parseNumber(s, v);
+    return v;
+}
+
+bool keyCode(const std::string& name, eng::KeyCode& out) {
+    if (name == "back") out = eng::KeyCode::BACK;
+    else if (name == "backspace") out = eng::KeyCode::BACKSPACE;
+    else if (name == "enter") out = eng::KeyCode::ENTER;
+    else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        out = static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::KEY_0) + (name[0] - '0'));
+    else return false;
+    return true;
+}
+
+// Decodes a JSON string literal starting at s[i] == '"'; i ends after the closing quote.
+bool readJsonString(const std::string& s, size_t& i, std::string& out) {
+    ++i;
+    while (i < s.size()) {
+        char c = s[i++];
+        if (c == '"') return true;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i >= s.size()) return false;
+        char e = s[i++];
+        switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                if (i + 4 > s.size()) return false;
+                unsigned cp = static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16));
+                i += 4;
+                if (cp >= 0xD800 && cp <= 0xDBFF && i + 6 <= s.size() && s[i] == '\\' && s[i + 1] == 'u') {
+                    unsigned lo = static_cast<unsigned>(std::strtoul(s.substr(i + 2, 4).c_str(), nullptr, 16));
+                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        i += 6;
+                    }
+                }
+                if (cp < 0x80) {
+                    out += static_cast<char>(cp);
+                } else if (cp < 0x800) {
+                    out += static_cast<char>(0xC0 | (cp >> 6));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                } else if (cp < 0x10000) {
+                    out += static_cast<char>(0xE0 | (cp >> 12));
+                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                } else {
+                    out += static_cast<char>(0xF0 | (cp >> 18));
+                    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool splitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error,
+                     std::vector<bool>* quoted) {
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == '#') break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        std::string w;
+        if (quoted) quoted->push_back(c == '"');
+        if (c == '"') {
+            if (!readJsonString(line, i, w)) {
+                error = "malformed string literal";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        }
+        words.push_back(w);
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(eng::Backend& b, eng::Application& a) : backend(b), app(a) {
+    auto& d = eng::EventDispatcher::getInstance();
+    auto point = [](const std::vector<std::string>& args) {
+        return eng::Vec2(static_cast<float>(num(args[0])), static_cast<float>(num(args[1])));
+    };
+    addCommand(
+        "wait", [](const auto& args) { return needNumbers(args, 1); },
+        [this](const auto& args) { waitSeconds(num(args[0])); });
+    addCommand(
+        "settle", [](const auto& args) { return needNumbers(args, 1); },
+        [this](const auto& args) {
+            // Frames paced in real time until no request is in flight.
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(num(args[0]));
+            while (eng::getHttpClient().inFlight() > 0 && std::chrono::steady_clock::now() < until) {
+                if (!frame()) return;
+                if (backend.isVirtualTime()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+            frame();
+        });
+    addCommand(
+        "down", [](const auto& args) { return needNumbers(args, 2); },
+        [&d, point](const auto& args) { d.touchBegan(0, point(args)); });
+    addCommand(
+        "move", [](const auto& args) { return needNumbers(args, 2); },
+        [&d, point](const auto& args) { d.touchMoved(0, point(args)); });
+    addCommand(
+        "up", [](const auto& args) { return needNumbers(args, 2); },
+        [&d, point](const auto& args) { d.touchEnded(0, point(args)); });
+    addCommand(
+        "tap", [](const auto& args) { return needNumbers(args, 2); },
+        [this, &d, point](const auto& args) {
+            d.touchBegan(0, point(args));
+            frame();
+            d.touchEnded(0, point(args));
+        });
+    addCommand(
+        "drag", [](const auto& args) { return needNumbers(args, 5); },
+        [this, &d](const auto& args) {
+            eng::Vec2 a(static_cast<float>(num(args[0])), static_cast<float>(num(args[1])));
+            eng::Vec2 b(static_cast<float>(num(args[2])), static_cast<float>(num(args[3])));
+            double seconds = std::max(0.0, num(args[4]));
+            int steps = std::max(1, static_cast<int>(std::lround(seconds / backend.frameSeconds())));
+            d.touchBegan(0, a);
+            for (int i = 1; i <= steps; ++i) {
+                if (!frame()) return;
+                d.touchMoved(0, a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+            }
+            frame();
+            d.touchEnded(0, b);
+        });
+    addCommand(
+        "key",
+        [](const auto& args) {
+            eng::KeyCode k;
+            if (args.size() != 1 || !keyCode(args[0], k)) return std::string("takes back, backspace, enter or 0..9");
+            return std::string();
+        },
+        [&d](const auto& args) {
+            eng::KeyCode k = eng::KeyCode::NONE;
+            keyCode(args[0], k);
+            d.keyPressed(k);
+            d.keyReleased(k);
+        });
+    addCommand(
+        "screenshot",
+        [](const auto& args) { return args.size() == 1 ? std::string() : std::string("takes a file name"); },
+        [this](const auto& args) {
+            if (!backend.screenshot(args[0])) eng::log("screenshot: failed to write %s", args[0].c_str());
+        });
+    addCommand(
+        "quit", [](const auto& args) { return args.empty() ? std::string() : std::string("takes nothing"); },
+        [this](const auto&) { stopped = true; });
+    addPlatformCommands();
+}
+
+namespace {
+// A whole decimal 32-bit integer.
+bool parseInt32(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+}  // namespace
+
+// The platform side's calls into the game, as the JNI entry points make them.
+void ScriptRunner::addPlatformCommands() {
+    addQuotedCommand(
+        "receive",
+        [](const auto& args, const auto& quoted) {
+            int v = 0;
+            if (args.empty() || args.size() > 2 || quoted[0] || !parseInt32(args[0], v))
+                return std::string("takes CODE, CODE INT or CODE \"TEXT\"");
+            if (args.size() == 2 && !quoted[1] && !parseInt32(args[1], v))
+                return std::string("'" + args[1] + "' is neither an integer nor a string literal");
+            return std::string();
+        },
+        [](const auto& args, const auto& quoted) {
+            int code = 0;
+            parseInt32(args[0], code);
+            if (args.size() == 1) {
+                Adapter::getInstance()->receive(code);
+            } else if (quoted[1]) {
+                Adapter::getInstance()->receive(code, args[1].c_str());
+            } else {
+                int value = 0;
+                parseInt32(args[1], value);
+                Adapter::getInstance()->receive(code, value);
+            }
+        });
+    addQuotedCommand(
+        "achievement",
+        [](const auto& args, const auto& quoted) {
+            return args.size() == 1 && quoted[0] ? std::string() : std::string("takes one string literal");
+        },
+        [](const auto& args, const auto&) { Adapter::getInstance()->callBackAchievement(args[0].c_str()); });
+}
+
+void ScriptRunner::addCommand(const std::string& name, Check check, Run run) {
+    QuotedCheck qc;
+    if (check) qc = [check](const auto& args, const auto&) { return check(args); };
+    table[name] = Command{std::move(qc), [run](const auto& args, const auto&) { run(args); }};
+}
+
+void ScriptRunner::addQuotedCommand(const std::string& name, QuotedCheck check, QuotedRun run) {
+    table[name] = Command{std::move(check), std::move(run)};
+}
+
+bool ScriptRunner::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), error);
+}
+
+bool ScriptRunner::parse(const std::string& text, std::string& error) {
+    script.clear();
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+        std::string why;
+        if (!splitScriptLine(line, words, why, &quoted)) {
+            error = "line " + std::to_string(n) + ": " + why;
+            return false;
+        }
+        if (words.empty()) continue;
+        auto it = table.find(words[0]);
+        if (it == table.end()) {
+            error = "line " + std::to_string(n) + ": unknown command '" + words[0] + "'";
+            return false;
+        }
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        std::vector<bool> argQuoted(quoted.begin() + 1, quoted.end());
+        std::string bad = it->second.check ? it->second.check(args, argQuoted) : "";
+        if (!bad.empty()) {
+            error = "line " + std::to_string(n) + ": " + words[0] + " " + bad;
+            return false;
+        }
+        script.push_back({n, words[0], args, argQuoted});
+    }
+    return true;
+}
+
+bool ScriptRunner::frame() {
+    if (!backend.pumpEvents(app)) return false;
+    backend.frame();
+    return !eng::Director::getInstance().isEnding();
+}
+
+void ScriptRunner::waitSeconds(double seconds) {
+    if (backend.isVirtualTime()) {
+        int frames = static_cast<int>(std::lround(seconds / backend.frameSeconds()));
+        for (int i = 0; i < frames; ++i) {
+            if (!frame()) return;
+        }
+        return;
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!frame()) return;
+    }
+}
+
+bool ScriptRunner::run() {
+    stopped = false;
+    for (const auto& c : script) {
+        if (stopped || eng::Director::getInstance().isEnding()) break;
+        table[c.name].run(c.args, c.quoted);
+    }
+    return true;
+}

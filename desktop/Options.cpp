@@ -1,0 +1,116 @@
+// Flag parsing for brindlewick.
+#include "desktop/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool needsValue(const std::string& flag) {
+    return flag == "--resources" || flag == "--writable" || flag == "--lang" || flag == "--now" ||
+           flag == "--platform" || flag == "--log" || flag == "--platform-log" || flag == "--input-script" ||
+           flag == "--frames" || flag == "--screenshot" || flag == "--start";
+}
+
+bool validStart(const std::string& s) {
+    if (s == "editor") return true;
+    for (const char* prefix : {"stage:", "challenge:"}) {
+        size_t n = std::strlen(prefix);
+        if (s.rfind(prefix, 0) == 0 && s.size() > n) {
+            char* end = nullptr;
+            long v = std::strtol(s.c_str() + n, &end, 10);
+            return *end == '\0' && v >= 1 && v <= 3099;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+std::string usageText() {
+    return "usage: brindlewick [flags]\n"
+           "  --headless                 no window; virtual clock in steps of 1/60 s\n"
+           "  --resources DIR            extra resource root searched first (repeatable)\n"
+           "  --writable DIR             the writable directory\n"
+           "  --lang CODE                the language the platform side reports\n"
+           "  --now SECONDS              the wall clock at start, seconds since 1970\n"
+           "  --platform sandbox|quiet|none\n"
+           "  --log FILE                 every log line\n"
+           "  --platform-log FILE        every outgoing platform call, one JSON array per line\n"
+           "  --input-script FILE        run a script of input commands, then exit\n"
+           "  --frames N                 run N frames (with --screenshot: then write it), then exit\n"
+           "  --screenshot FILE.png      write a PNG of the screen (720 x 1280)\n"
+           "  --start stage:N|challenge:N|editor\n"
+           "  --help, --version\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    if (const char* r = std::getenv("BRINDLEWICK_RESOURCES"); r && *r) o.resources.push_back(r);
+    if (const char* w = std::getenv("BRINDLEWICK_WRITABLE"); w && *w) o.writable = w;
+    bool resourcesFromFlags = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string v;
+        if (needsValue(a)) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+        }
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--resources") {
+            // Flags replace the environment's default root.
+            if (!resourcesFromFlags) o.resources.clear();
+            resourcesFromFlags = true;
+            o.resources.push_back(v);
+        } else if (a == "--writable") {
+            o.writable = v;
+        } else if (a == "--lang") {
+            o.lang = v;
+        } else if (a == "--now") {
+            char* end = nullptr;
+            double t = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || t < 0) {
+                error = "--now takes seconds since 1970";
+                return false;
+            }
+            o.now = t;
+        } else if (a == "--platform") {
+            if (v != "sandbox" && v != "quiet" && v != "none") {
+                error = "--platform takes sandbox, quiet or none";
+                return false;
+            }
+            o.platform = v;
+        } else if (a == "--log") {
+            o.logFile = v;
+        } else if (a == "--platform-log") {
+            o.platformLog = v;
+        } else if (a == "--input-script") {
+            o.inputScript = v;
+        } else if (a == "--frames") {
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || n < 0) {
+                error = "--frames takes a whole number";
+                return false;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
+        } else if (a == "--start") {
+            if (!validStart(v)) {
+                error = "--start takes stage:N, challenge:N (N from 1 to 3099) or editor";
+                return false;
+            }
+            o.start = v;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown flag " + a;
+            return false;
+        }
+    }
+    return true;
+}

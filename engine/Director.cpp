@@ -1,0 +1,140 @@
+// Scene runner, fades and the view's coordinate conversion.
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Event.h"
+#include "engine/Http.h"
+#include "engine/Renderer.h"
+#include "engine/Scheduler.h"
+
+namespace eng {
+
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
+    designSize = Size(w, h);
+    policy = p;
+}
+
+Vec2 GLView::convertToDesign(const Vec2& px) const {
+    if (frameSize.width <= 0 || frameSize.height <= 0) return px;
+    // Stretch to fill: each axis scaled on its own.
+    float x = px.x * designSize.width / frameSize.width;
+    float y = designSize.height - px.y * designSize.height / frameSize.height;
+    return Vec2(x, y);
+}
+
+Director& Director::getInstance() {
+    static Director* instance = new Director();
+    return *instance;
+}
+
+void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
+    if (!scene || runningScene) return;
+    runningScene = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(const std::shared_ptr<Scene>& scene) {
+    if (!scene) return;
+    if (!runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene = scene;
+    transition = {};
+}
+
+void Director::replaceSceneWithFade(float duration, const std::shared_ptr<Scene>& scene, Color3B color) {
+    if (!scene) return;
+    if (!runningScene || duration <= 0) {
+        replaceScene(scene);
+        return;
+    }
+    nextScene.reset();
+    transition = {};
+    transition.scene = scene;
+    transition.duration = duration;
+    transition.color = color;
+}
+
+void Director::setNextScene() {
+    if (nextScene) {
+        auto old = runningScene;
+        runningScene = nextScene;
+        nextScene.reset();
+        if (old) {
+            old->onExit();
+            old->cleanup();
+        }
+        runningScene->onEnter();
+    }
+}
+
+void Director::end() { ending = true; }
+
+bool Director::update(float dt) {
+    if (ending) return false;
+    if (!animating) return true;
+    setNextScene();
+    if (transition.scene && !transition.outgoing) {
+        // The transition starts: the old scene stops taking part, the new one starts.
+        transition.outgoing = runningScene;
+        if (runningScene) runningScene->onExit();
+        EventDispatcher::getInstance().setTouchEnabled(false);
+        transition.scene->onEnter();
+        transition.elapsed = 0;
+    }
+    getHttpClient().poll();
+    Scheduler::getInstance().update(dt);
+    ActionManager::getInstance().update(dt);
+    if (transition.scene) {
+        transition.elapsed += dt;
+        if (transition.elapsed + 1e-6 >= transition.duration) {
+            auto out = transition.outgoing;
+            runningScene = transition.scene;
+            transition = {};
+            if (out) out->cleanup();
+            EventDispatcher::getInstance().setTouchEnabled(true);
+        }
+    }
+    ++frames;
+    return !ending;
+}
+
+void Director::draw(Renderer& renderer) {
+    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    AffineTransform identity;
+    if (transition.scene) {
+        double half = transition.duration / 2.0;
+        bool firstHalf = transition.elapsed < half;
+        auto shown = firstHalf ? transition.outgoing : transition.scene;
+        if (shown) shown->visit(renderer, identity, 255, Color3B::WHITE);
+        double t = half > 0 ? (firstHalf ? transition.elapsed / half : 1.0 - (transition.elapsed - half) / half) : 1.0;
+        t = std::clamp(t, 0.0, 1.0);
+        Vec2 full[4] = {{0, 0}, {720, 0}, {720, 1280}, {0, 1280}};
+        renderer.drawSolidQuad(full, Color4B(transition.color, static_cast<uint8_t>(t * 255.0)));
+    } else if (runningScene) {
+        runningScene->visit(renderer, identity, 255, Color3B::WHITE);
+    }
+    renderer.endFrame();
+}
+
+void Director::reset() {
+    if (runningScene) {
+        runningScene->onExit();
+        runningScene->cleanup();
+    }
+    runningScene.reset();
+    nextScene.reset();
+    transition = {};
+    Scheduler::getInstance().clear();
+    ActionManager::getInstance().clear();
+    EventDispatcher::getInstance().clear();
+    EventDispatcher::getInstance().setTouchEnabled(true);
+    ending = false;
+    animating = true;
+    frames = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+// File access: resource roots searched in order, the writable directory, atomic writes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Resource roots, searched in order for relative names (first wins). Each ends with '/'.
+    void setSearchRoots(const std::vector<std::string>& roots);
+    const std::vector<std::string>& getSearchRoots() const { return roots; }
+    // The writable directory; created if missing; always ends with '/'.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return writable; }
+
+    // Absolute path of a name: absolute names as they are, relative ones in the first root holding
+    // them; "" when no root holds it.
+    std::string fullPathForFilename(const std::string& name) const;
+    // True when the file exists (relative names: in any root; absolute: as is).
+    bool isFileExist(const std::string& name) const;
+    // Whole file as text or bytes; empty when it cannot be read.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    // Reads a whole file; false when it cannot be read (tells an empty file from a missing one).
+    bool readFile(const std::string& name, std::string& out) const;
+
+    // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
+    // the directory. On failure the old file stays whole and false is returned; lastError() says why.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    bool removeFile(const std::string& fullPath);
+    bool renameFile(const std::string& oldPath, const std::string& newPath);
+    bool createDirectory(const std::string& fullPath);
+    const std::string& lastError() const { return error; }
+
+private:
+    FileUtils();
+    std::vector<std::string> roots;
+    std::string writable;
+    std::string error;
+};
+
+}  // namespace eng

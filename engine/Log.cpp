@@ -1,0 +1,55 @@
+// Log destinations: stderr, a file, and an optional sink.
+#include "engine/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace eng {
+namespace {
+FILE* gLogFile = nullptr;
+std::function<void(const std::string&)> gSink;
+bool gToStderr = true;
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string line;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, args);
+        line.assign(buf.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+    if (gToStderr) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (gLogFile) {
+        std::fprintf(gLogFile, "%s\n", line.c_str());
+        std::fflush(gLogFile);
+    }
+    if (gSink) {
+        gSink(line);
+    }
+}
+
+void setLogFile(const std::string& path) {
+    if (gLogFile) {
+        std::fclose(gLogFile);
+        gLogFile = nullptr;
+    }
+    if (!path.empty()) {
+        gLogFile = std::fopen(path.c_str(), "w");
+    }
+}
+
+void setLogSink(std::function<void(const std::string&)> sink) { gSink = std::move(sink); }
+
+void setLogToStderr(bool on) { gToStderr = on; }
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+// A real window: GPU rendering where available, mouse as touch, Escape as back, real time.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "engine/Event.h"
+#include "engine/Log.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+namespace eng {
+namespace {
+
+class SdlView : public GLView {
+public:
+    SdlView(const std::string& name, SDL_Window* w) : GLView(name), window(w) {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &pw, &ph);
+        frameSize = Size(static_cast<float>(pw), static_cast<float>(ph));
+    }
+    void setFrameSize(float w, float h) override {
+        GLView::setFrameSize(w, h);
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(window, &cw, &ch);
+        if (cw != static_cast<int>(w) || ch != static_cast<int>(h)) {
+            SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
+        }
+    }
+
+private:
+    SDL_Window* window;
+};
+
+KeyCode mapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
+        case SDLK_BACKSPACE:
+            return KeyCode::BACKSPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
+        default:
+            break;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_1) + (k - SDLK_KP_1));
+    }
+    if (k == SDLK_KP_0) return KeyCode::KEY_0;
+    return KeyCode::NONE;
+}
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const BackendConfig& c) : config(c) {}
+    ~SdlBackend() override {
+        renderer.reset();
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    std::shared_ptr<GLView> createView(const std::string& name) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log("SDL: cannot start video: %s", SDL_GetError());
+            return nullptr;
+        }
+        const GLContextAttrs& a = GLView::getGLContextAttrs();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+        window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
+                                  config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            log("SDL: cannot open a window: %s", SDL_GetError());
+            return nullptr;
+        }
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer) {
+            log("SDL: cannot create a renderer: %s", SDL_GetError());
+            return nullptr;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdlRenderer, &info) == 0) log("SDL renderer: %s", info.name);
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer, Size(720, 1280));
+        last = std::chrono::steady_clock::now();
+        return std::make_shared<SdlView>(name, window);
+    }
+
+    bool pumpEvents(Application& app) override {
+        SDL_Event e;
+        auto& dispatcher = EventDispatcher::getInstance();
+        GLView* view = Director::getInstance().getOpenGLView();
+        auto toDesign = [&](int x, int y) {
+            return view ? view->convertToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)))
+                        : Vec2(static_cast<float>(x), static_cast<float>(y));
+        };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        app.applicationScreenSizeChanged(e.window.data1, e.window.data2);
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        app.applicationDidEnterBackground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        app.applicationWillEnterForeground();
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                        mouseDown = true;
+                        dispatcher.touchBegan(0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+                        dispatcher.touchMoved(0, toDesign(e.motion.x, e.motion.y));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+                        mouseDown = false;
+                        dispatcher.touchEnded(0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    Vec2 p(e.tfinger.x * 720.0f, 1280.0f - e.tfinger.y * 1280.0f);
+                    int id = static_cast<int>(e.tfinger.fingerId) + 1;
+                    if (e.type == SDL_FINGERDOWN) dispatcher.touchBegan(id, p);
+                    else if (e.type == SDL_FINGERMOTION) dispatcher.touchMoved(id, p);
+                    else dispatcher.touchEnded(id, p);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) {
+                        KeyCode k = mapKey(e.key.keysym.sym);
+                        if (k != KeyCode::NONE) dispatcher.keyPressed(k);
+                    }
+                    break;
+                case SDL_KEYUP: {
+                    KeyCode k = mapKey(e.key.keysym.sym);
+                    if (k != KeyCode::NONE) dispatcher.keyReleased(k);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        return !Director::getInstance().isEnding();
+    }
+
+    void frame() override {
+        auto& director = Director::getInstance();
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A long stall (a dragged window) must not jump the game ahead.
+        if (dt > 0.1) dt = 0.1;
+        lastDt = dt;
+        // A start time given on the command line then moves on with real time.
+        if (Clock::isVirtual()) Clock::advance(dt);
+        if (director.isAnimating()) {
+            director.update(static_cast<float>(dt));
+            if (renderer) {
+                director.draw(*renderer);
+                SDL_RenderPresent(sdlRenderer);
+            }
+        }
+        // Pace to the frame interval when vsync does not.
+        double interval = director.getAnimationInterval();
+        auto spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+    }
+
+    double frameSeconds() const override { return lastDt; }
+    bool screenshot(const std::string& path) override { return renderScreenshot(path); }
+    bool isVirtualTime() const override { return false; }
+
+private:
+    BackendConfig config;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::chrono::steady_clock::time_point last;
+    double lastDt = 1.0 / 60.0;
+    bool mouseDown = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const BackendConfig& config) { return std::make_unique<SdlBackend>(config); }
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+// SDL_RenderGeometry-based drawing of transformed, tinted quads.
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <cmath>
+#include <set>
+
+namespace eng {
+namespace {
+std::set<SDL_Renderer*>& liveRenderers() {
+    static auto* s = new std::set<SDL_Renderer*>();
+    return *s;
+}
+
+struct GpuTexture {
+    SDL_Renderer* owner;
+    SDL_Texture* texture;
+};
+
+void releaseGpuTexture(void* p) {
+    auto* g = static_cast<GpuTexture*>(p);
+    if (liveRenderers().count(g->owner)) SDL_DestroyTexture(g->texture);
+    delete g;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, Size d) : renderer(r), design(d) {
+    liveRenderers().insert(r);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() { liveRenderers().erase(renderer); }
+
+SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
+    return SDL_FPoint{p.x * static_cast<float>(outW) / design.width,
+                      static_cast<float>(outH) - p.y * static_cast<float>(outH) / design.height};
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture& t) {
+    if (t.backendHandle) {
+        auto* g = static_cast<GpuTexture*>(t.backendHandle);
+        if (g->owner == renderer) return g->texture;
+        t.backendRelease(t.backendHandle);
+        t.backendHandle = nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         t.getPixelsWide(), t.getPixelsHigh());
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, t.getPixels().data(), t.getPixelsWide() * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    t.backendHandle = new GpuTexture{renderer, tex};
+    t.backendRelease = releaseGpuTexture;
+    return tex;
+}
+
+void SdlRenderer::beginFrame(Color4B c) {
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::drawTexturedQuad(Texture& texture, const Rect& src, const Vec2 corners[4], Color4B tint) {
+    SDL_Texture* tex = textureFor(texture);
+    if (!tex) return;
+    float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+    float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
+    float vTop = src.origin.y / th, vBottom = (src.origin.y + src.size.height) / th;
+    SDL_Color col{tint.r, tint.g, tint.b, tint.a};
+    SDL_Vertex v[4] = {
+        {toPixels(corners[0]), col, {u0, vBottom}},
+        {toPixels(corners[1]), col, {u1, vBottom}},
+        {toPixels(corners[2]), col, {u1, vTop}},
+        {toPixels(corners[3]), col, {u0, vTop}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawSolidQuad(const Vec2 corners[4], Color4B c) {
+    SDL_Color col{c.r, c.g, c.b, c.a};
+    SDL_Vertex v[4] = {
+        {toPixels(corners[0]), col, {0, 0}},
+        {toPixels(corners[1]), col, {0, 0}},
+        {toPixels(corners[2]), col, {0, 0}},
+        {toPixels(corners[3]), col, {0, 0}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::setClip(std::optional<Rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_FPoint a = toPixels(Vec2(clip->getMinX(), clip->getMaxY()));
+    SDL_FPoint b = toPixels(Vec2(clip->getMaxX(), clip->getMinY()));
+    SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+               static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+// Draws frames through an SDL_Renderer (a window's GPU renderer or the software one on a surface).
+#pragma once
+#include <SDL.h>
+
+#include "engine/Renderer.h"
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+public:
+    // Does not own the SDL renderer. The design area is stretched over the output size.
+    SdlRenderer(SDL_Renderer* renderer, Size design);
+    ~SdlRenderer() override;
+    void beginFrame(Color4B clear) override;
+    void drawTexturedQuad(Texture& texture, const Rect& src, const Vec2 corners[4], Color4B tint) override;
+    void drawSolidQuad(const Vec2 corners[4], Color4B color) override;
+    void setClip(std::optional<Rect> clip) override;
+    void endFrame() override {}
+    SDL_Renderer* get() const { return renderer; }
+
+private:
+    SDL_FPoint toPixels(const Vec2& p) const;
+    SDL_Texture* textureFor(Texture& texture);
+    SDL_Renderer* renderer;
+    Size design;
+    int outW = 720;
+    int outH = 1280;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+// Logo scene and its consent polling.
+#include "game/app/IntroScene.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "game/app/StartTarget.h"
+#include "game/menu/MainScene.h"
+#include "game/platform/Adapter.h"
+#include "game/player/PlayerInfo.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
+
+namespace {
+constexpr float kTickSeconds = 0.1f;
+constexpr int kMinTicks = 10;
+constexpr float kFadeSeconds = 0.4f;
+}  // namespace
+
+std::shared_ptr<eng::Scene> IntroScene::createScene() {
+    auto scene = eng::Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<IntroScene> IntroScene::create() {
+    auto layer = std::make_shared<IntroScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool IntroScene::init() {
+    auto white = eng::Sprite::create();
+    white->setTextureRect(eng::Rect(0, 0, 720, 1280));
+    white->setPosition(eng::Vec2(360, 640));
+    addChild(white);
+
+    Adapter::getInstance()->send(LOG_SCREEN, "INTRO");
+
+    if (auto logo = eng::Sprite::create("CI_quovana.png")) {
+        logo->setPosition(eng::Vec2(360, 640));
+        addChild(logo, 2);
+    }
+
+    tickCount = 0;
+    schedule([this](float dt) { gotoNextScene(dt); }, kTickSeconds, "gotoNextScene");
+    return true;
+}
+
+void IntroScene::gotoNextScene(float) {
+    ++tickCount;
+    if (!Adapter::getInstance()->ump_getConsentProcessEnd() || tickCount < kMinTicks) return;
+    unschedule("gotoNextScene");
+
+    bool found = PlayerInfo::getInstance()->saveFileFound;
+    eng::log(found ? "moreScene" : "mainScene");
+    Adapter::getInstance()->send(INTRO_FINISHED);
+
+    std::shared_ptr<eng::Scene> next;
+    if (found && MoreManager::getInstance()->isMoreViewOk()) {
+        next = MoreScene::createScene();
+    } else {
+        next = MainScene::createScene();
+    }
+    std::string start = StartTarget::take();
+    if (!start.empty()) {
+        if (auto s = StartTarget::makeScene(start)) next = s;
+    }
+    eng::Director::getInstance().replaceSceneWithFade(kFadeSeconds, next);
+}

@@ -1,0 +1,146 @@
+// The brindlewick program run headless as a separate process: logs, the platform call log, screenshots.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/DesktopPlatform.h"
+#include "desktop/InputScript.h"
+#include "support/test_env.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(l);
+    return out;
+}
+
+struct GameRun {
+    int status = -1;
+    std::string log, platformLog, stderrText;
+};
+
+GameRun runGame(const bwtest::TempDir& dir, const std::string& flags, const std::string& script) {
+    std::string scriptPath = dir.path + "script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(BW_BINARY_DIR) + "desktop/brindlewick --headless --writable " + dir.path +
+                      "data --log " + dir.path + "log.txt --platform-log " + dir.path + "platform.txt " + flags +
+                      " --input-script " + scriptPath + " 2>" + dir.path + "stderr.txt";
+    GameRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.log = readFile(dir.path + "log.txt");
+    r.platformLog = readFile(dir.path + "platform.txt");
+    r.stderrText = readFile(dir.path + "stderr.txt");
+    return r;
+}
+
+size_t indexOf(const std::vector<std::string>& v, const std::string& s) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] == s) return i;
+    return std::string::npos;
+}
+
+}  // namespace
+
+TEST(Runner, QuietPlatformLeavesTheIntroAfterASecond) {
+    bwtest::TempDir dir;
+    GameRun r = runGame(dir, "--platform quiet", "wait 2\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto log = lines(r.log);
+    size_t start = indexOf(log, "IntroScene Start"), mainAt = indexOf(log, "mainScene");
+    ASSERT_NE(start, std::string::npos) << r.log;
+    ASSERT_NE(mainAt, std::string::npos) << r.log;
+    EXPECT_LT(start, mainAt);
+    auto calls = lines(r.platformLog);
+    size_t intro = indexOf(calls, "[\"sendAll\",31,\"INTRO\"]"), done = indexOf(calls, "[\"sendInt\",30]");
+    ASSERT_NE(intro, std::string::npos) << r.platformLog;
+    ASSERT_NE(done, std::string::npos) << r.platformLog;
+    EXPECT_LT(intro, done);
+}
+
+TEST(Runner, NoPlatformClassNeverLeavesTheIntro) {
+    bwtest::TempDir dir;
+    GameRun r = runGame(dir, "--platform none", "wait 3\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(r.platformLog, "");
+    EXPECT_NE(r.log.find("IntroScene Start"), std::string::npos);
+    EXPECT_EQ(r.log.find("mainScene"), std::string::npos);
+}
+
+TEST(Runner, ScriptErrorsNameTheLineAndRunNothing) {
+    bwtest::TempDir dir;
+    GameRun r = runGame(dir, "--platform quiet", "wait 1\n\n# fine\njump 3 4\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.stderrText.find("line 4: unknown command 'jump'"), std::string::npos) << r.stderrText;
+    GameRun bad = runGame(dir, "--platform quiet", "tap 10\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.stderrText.find("line 1: tap takes 2 numbers"), std::string::npos) << bad.stderrText;
+}
+
+TEST(Runner, FramesAndScreenshotWriteAFullSizePicture) {
+    bwtest::TempDir dir;
+    std::string png = dir.path + "intro.png";
+    std::string cmd = std::string(BW_BINARY_DIR) + "desktop/brindlewick --headless --platform quiet --writable " +
+                      dir.path + "data --frames 30 --screenshot " + png + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    ASSERT_EQ(bytes.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 720u);
+    EXPECT_EQ(be32(20), 1280u);
+}
+
+TEST(ScriptLine, WordsAndJsonStrings) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"tap 10 20", {"tap", "10", "20"}},
+        {"  wait 1.5   # comment", {"wait", "1.5"}},
+        {"receive 5 \"12 0\"", {"receive", "5", "12 0"}},
+        {"achievement \"a\\\"b\\u00e9\"", {"achievement", "a\"b\xc3\xa9"}},
+        {"# only a comment", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        std::string error;
+        ASSERT_TRUE(splitScriptLine(c.line, words, error)) << c.line;
+        EXPECT_EQ(words, c.words) << c.line;
+    }
+    std::vector<std::string> words;
+    std::string error;
+    EXPECT_FALSE(splitScriptLine("receive 5 \"open", words, error));
+}
+
+TEST(DesktopPlatformTest, LanguageFromLocaleAndCallJson) {
+    struct Case {
+        const char* locale;
+        const char* lang;
+    };
+    for (auto c : {Case{"ko_KR.UTF-8", "ko"}, Case{"zh_CN.UTF-8", "zhs"}, Case{"zh_SG", "zhs"}, Case{"zh_TW", "zht"},
+                   Case{"zh_HK.UTF-8", "zht"}, Case{"pt_BR", "pt"}, Case{"C.UTF-8", "en"}, Case{"", "en"}}) {
+        EXPECT_EQ(DesktopPlatform::languageFromLocale(c.locale), c.lang) << c.locale;
+    }
+    EXPECT_EQ(platformCallJson("sendIntStringInt", {int32_t(32), std::string("Stage\"Enter"), int32_t(7)}),
+              "[\"sendIntStringInt\",32,\"Stage\\\"Enter\",7]");
+    EXPECT_EQ(platformCallJson("sendInt", {int32_t(-5)}), "[\"sendInt\",-5]");
+}
