@@ -1,6 +1,8 @@
 // Start-up and the intro: consent polling, its minimum length, bridge messages, the screen-size rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/PlatformCall.h"
 #include "game/app/AppDelegate.h"
@@ -63,7 +65,11 @@ TEST_F(IntroTest, ConsentAlreadyEndedStillShowsTheLogoForTenTicks) {
     EXPECT_FALSE(Director::getInstance().isInTransition());
     step(1);  // the tenth tick
     EXPECT_TRUE(logs.has("mainScene"));
-    EXPECT_EQ(calls.back(), "sendInt 30");
+    // The hand-over is told once, after the intro's screen report (the next scene reports its own).
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "sendAll 31 INTRO");
+    EXPECT_EQ(calls[1], "sendInt 30");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sendInt 30"), 1);
     step(1);
     EXPECT_TRUE(Director::getInstance().isInTransition());
     seconds(0.4);

@@ -1,0 +1,258 @@
+// bw-assetgen: draws every picture, writes the skeleton files and sounds, and the contact sheet.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Canvas.h"
+#include "Catalog.h"
+
+namespace ag {
+
+const std::vector<std::string>& languages() {
+    static const std::vector<std::string> langs = {"en", "ko", "id", "es", "pt", "de", "fr"};
+    return langs;
+}
+
+void addLanguagePictures(Catalog& out, const std::string& base, int w, int h,
+                         const std::function<void(cairo_t*, const std::string& lang)>& draw) {
+    for (const std::string& lang : languages()) {
+        auto fn = draw;
+        out.push_back({base + lang + ".webp", w, h, [fn, lang](cairo_t* cr) { fn(cr, lang); }});
+    }
+}
+
+}  // namespace ag
+
+// Pango and fontconfig keep process-wide caches for good; in sanitizer builds they are not leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using namespace ag;
+
+struct Rendered {
+    cairo_surface_t* surface = nullptr;
+    bool ok = false;
+};
+
+void usage(FILE* f) {
+    std::fprintf(f,
+                 "usage: bw-assetgen [--out DIR] [--contact-sheet FILE.png] [--list]\n"
+                 "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
+                 "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
+                 "  --list                  print every path the generator writes\n");
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Runs fn(i) for i in [0, n) on all cores.
+template <typename Fn>
+void parallelFor(size_t n, Fn fn) {
+    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (size_t i = next++; i < n; i = next++) fn(i);
+        });
+    for (auto& t : pool) t.join();
+}
+
+bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& rendered, const std::string& path) {
+    const int cols = 14, cellW = 180, imgH = 150, labelH = 30, cellH = imgH + labelH, pad = 10;
+    const int rows = static_cast<int>((pictures.size() + cols - 1) / cols);
+    const int W = cols * cellW + 2 * pad, H = rows * cellH + 2 * pad + 50;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.93, 0.94, 0.95);
+    cairo_paint(cr);
+    TextStyle head;
+    head.size = 26;
+    head.color = hex(0x23384A);
+    head.family = "DejaVu Sans";
+    char title[128];
+    std::snprintf(title, sizeof title, "Brindlewick assets: %zu pictures", pictures.size());
+    textLeft(cr, title, pad, 28, W - 2 * pad, 40, head);
+    TextStyle label;
+    label.size = 11;
+    label.color = hex(0x333333);
+    label.bold = false;
+    label.maxLines = 2;
+    label.family = "DejaVu Sans";
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        int cx = pad + static_cast<int>(i % cols) * cellW, cy = pad + 50 + static_cast<int>(i / cols) * cellH;
+        // A checkerboard shows transparency.
+        for (int y = 0; y < imgH - 6; y += 10)
+            for (int x = 0; x < cellW - 6; x += 10) {
+                cairo_rectangle(cr, cx + 3 + x, cy + 3 + y, std::min(10, cellW - 6 - x), std::min(10, imgH - 6 - y));
+                bool dark = ((x / 10) + (y / 10)) % 2;
+                cairo_set_source_rgb(cr, dark ? 0.80 : 0.88, dark ? 0.82 : 0.89, dark ? 0.84 : 0.90);
+                cairo_fill(cr);
+            }
+        const Picture& p = pictures[i];
+        if (rendered[i].surface) {
+            double s = std::min({(cellW - 10.0) / p.width, (imgH - 10.0) / p.height, 2.0});
+            double w = p.width * s, h = p.height * s;
+            cairo_save(cr);
+            cairo_translate(cr, cx + (cellW - w) / 2, cy + (imgH - h) / 2);
+            cairo_scale(cr, s, s);
+            cairo_set_source_surface(cr, rendered[i].surface, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        char size[32];
+        std::snprintf(size, sizeof size, " (%dx%d)", p.width, p.height);
+        text(cr, p.path + size, cx + cellW / 2.0, cy + imgH + labelH / 2.0 - 2, cellW - 6, labelH, label);
+    }
+    cairo_destroy(cr);
+    bool ok = writePng(sheet, path);
+    cairo_surface_destroy(sheet);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, sheetPath;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (a == "--contact-sheet" && i + 1 < argc) {
+            sheetPath = argv[++i];
+        } else if (a == "--list") {
+            list = true;
+        } else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "bw-assetgen: unknown argument \"%s\"\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (outDir.empty() && sheetPath.empty() && !list) {
+        usage(stderr);
+        return 2;
+    }
+    if (!outDir.empty() && outDir.back() != '/') outDir += '/';
+
+    auto started = std::chrono::steady_clock::now();
+    Catalog pictures;
+    std::vector<TextFile> files;
+    addMenuPictures(pictures);
+    addPlayPictures(pictures);
+    addPopupPictures(pictures);
+    addOtherPictures(pictures);
+    addSkeletons(pictures, files);
+
+    std::set<std::string> seen;
+    for (const Picture& p : pictures) {
+        if (!seen.insert(p.path).second) {
+            std::fprintf(stderr, "bw-assetgen: %s is drawn twice\n", p.path.c_str());
+            return 1;
+        }
+    }
+    if (list) {
+        for (const Picture& p : pictures) std::printf("%s\n", p.path.c_str());
+        for (const TextFile& f : files) std::printf("%s\n", f.path.c_str());
+        for (const char* s : {"sound/wav/sound_1.wav", "sound/wav/sound_2.wav", "sound/wav/sound_3.wav",
+                              "sound/wav/sound_4.wav", "sound/wav/sound_5.wav", "sound/wav/sound_6.wav",
+                              "sound/wav/sound_7.wav"})
+            std::printf("%s\n", s);
+        if (outDir.empty() && sheetPath.empty()) return 0;
+    }
+
+    // Fontconfig and Pango set themselves up once here, before the drawing threads start.
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+        cairo_t* cr = cairo_create(s);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_text(layout, "Aa 가", -1);
+        PangoRectangle r;
+        pango_layout_get_pixel_extents(layout, nullptr, &r);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
+
+    std::vector<Rendered> rendered(pictures.size());
+    std::atomic<int> failures{0};
+    std::vector<Sound> sounds;
+    std::thread soundThread([&] {
+        sounds = makeSounds();
+        if (!outDir.empty())
+            for (const Sound& s : sounds)
+                if (!writeWav(s, outDir + s.path)) {
+                    std::fprintf(stderr, "bw-assetgen: cannot write %s\n", s.path.c_str());
+                    ++failures;
+                }
+    });
+
+    std::mutex errMutex;
+    parallelFor(pictures.size(), [&](size_t i) {
+        const Picture& p = pictures[i];
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+        cairo_t* cr = cairo_create(surface);
+        p.draw(cr);
+        cairo_status_t status = cairo_status(cr);
+        cairo_destroy(cr);
+        bool ok = status == CAIRO_STATUS_SUCCESS;
+        if (ok && !outDir.empty()) {
+            std::string dest = outDir + p.path;
+            ok = endsWith(p.path, ".png") ? writePng(surface, dest) : writeWebp(toImage(surface), dest, p.lossy);
+        }
+        if (!ok) {
+            std::lock_guard<std::mutex> lock(errMutex);
+            std::fprintf(stderr, "bw-assetgen: cannot make %s (%s)\n", p.path.c_str(), cairo_status_to_string(status));
+            ++failures;
+        }
+        if (sheetPath.empty()) {
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+        }
+        rendered[i] = {surface, ok};
+    });
+
+    if (!outDir.empty()) {
+        for (const TextFile& f : files) {
+            std::string dest = outDir + f.path;
+            ensureParentDir(dest);
+            std::ofstream o(dest, std::ios::binary);
+            o << f.content;
+            if (!o.good()) {
+                std::fprintf(stderr, "bw-assetgen: cannot write %s\n", f.path.c_str());
+                ++failures;
+            }
+        }
+    }
+    soundThread.join();
+
+    if (!sheetPath.empty() && !writeContactSheet(pictures, rendered, sheetPath)) {
+        std::fprintf(stderr, "bw-assetgen: cannot write the contact sheet %s\n", sheetPath.c_str());
+        ++failures;
+    }
+    for (Rendered& r : rendered)
+        if (r.surface) cairo_surface_destroy(r.surface);
+
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("bw-assetgen: %zu pictures, %zu skeleton files, %zu sounds in %.1f s%s\n", pictures.size(), files.size(),
+                sounds.size(), secs, failures ? " (with errors)" : "");
+    return failures ? 1 : 0;
+}
