@@ -63,15 +63,36 @@ void SdlRenderer::beginFrame(Color4B c) {
 void SdlRenderer::drawTexturedQuad(Texture& texture, const Rect& src, const Vec2 corners[4], Color4B tint) {
     SDL_Texture* tex = textureFor(texture);
     if (!tex) return;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    float ux = p[1].x - p[0].x, uy = p[1].y - p[0].y;
+    float vx = p[3].x - p[0].x, vy = p[3].y - p[0].y;
+    float w = std::sqrt(ux * ux + uy * uy), h = std::sqrt(vx * vx + vy * vy);
+    if (w <= 0.0f || h <= 0.0f) return;
+    // A rotated rectangle (every sprite) is copied whole: no seam along a triangle's diagonal.
+    if (std::fabs(ux * vx + uy * vy) <= 1e-3f * w * h) {
+        SDL_Rect srcPx{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
+                       static_cast<int>(std::lround(src.size.width)), static_cast<int>(std::lround(src.size.height))};
+        SDL_FRect dst{(p[0].x + p[2].x) / 2 - w / 2, (p[0].y + p[2].y) / 2 - h / 2, w, h};
+        double angle = std::atan2(uy, ux) * 180.0 / 3.14159265358979;
+        // The picture's top lies towards p[3]; the other way round it is mirrored.
+        bool mirrored = ux * vy - uy * vx > 0;
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        SDL_RenderCopyExF(renderer, tex, &srcPx, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
     float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
     float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
     float vTop = src.origin.y / th, vBottom = (src.origin.y + src.size.height) / th;
     SDL_Color col{tint.r, tint.g, tint.b, tint.a};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     SDL_Vertex v[4] = {
-        {toPixels(corners[0]), col, {u0, vBottom}},
-        {toPixels(corners[1]), col, {u1, vBottom}},
-        {toPixels(corners[2]), col, {u1, vTop}},
-        {toPixels(corners[3]), col, {u0, vTop}},
+        {p[0], col, {u0, vBottom}},
+        {p[1], col, {u1, vBottom}},
+        {p[2], col, {u1, vTop}},
+        {p[3], col, {u0, vTop}},
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);

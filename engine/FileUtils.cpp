@@ -1,0 +1,259 @@
+// File access: resource lookup through ordered roots, the writable directory and crash-safe writes.
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isAbsolute(const std::string& name) { return !name.empty() && name[0] == '/'; }
+
+bool isRegularish(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "brindlewick/";
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+    }
+    if (base.empty()) base = "/tmp";
+    return withSlash(base) + ".local/share/brindlewick/";
+}
+
+// Directory part of a path, with its trailing '/'; "./" for a bare name.
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "./";
+    return path.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Creates a fresh file beside the target; open's mode honours the umask, unlike mkstemp's 0600.
+int createTempBeside(const std::string& target, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string prefix = directoryOf(target) + "." + baseNameOf(target) + ".tmp-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() : writable(defaultWritablePath()) {}
+
+void FileUtils::setSearchRoots(const std::vector<std::string>& newRoots) {
+    roots.clear();
+    for (const auto& r : newRoots) {
+        if (!r.empty()) roots.push_back(withSlash(r));
+    }
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    if (dir.empty()) return;
+    // Made absolute now: a relative path would later be looked up in the resource roots.
+    std::string path = dir;
+    if (!isAbsolute(path)) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) path = withSlash(cwd) + path;
+    }
+    writable = withSlash(path);
+    createDirectory(writable);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isAbsolute(name)) return name;
+    for (const auto& root : roots) {
+        std::string candidate = root + name;
+        if (isRegularish(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    return !full.empty() && isRegularish(full);
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) const {
+    out.clear();
+    std::string full = fullPathForFilename(name);
+    if (full.empty() || isDirectory(full)) return false;
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return false;
+    char buf[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string text;
+    readFile(name, text);
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string text;
+    if (!readFile(name, text)) return {};
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
+    return writeDataToFile(std::vector<uint8_t>(data.begin(), data.end()), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    error.clear();
+    if (fullPath.empty() || fullPath.back() == '/') {
+        error = std::strerror(EINVAL);
+        return false;
+    }
+    // The writable directory is only made when something is first written into it.
+    const std::string dir = directoryOf(fullPath);
+    if (fullPath.compare(0, writable.size(), writable) == 0 && !isDirectory(dir) && !createDirectory(dir)) {
+        return false;
+    }
+
+    std::string tempPath;
+    int fd = createTempBeside(fullPath, tempPath);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempPath.c_str());
+        error = std::strerror(err);
+        return false;
+    };
+
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (::stat(fullPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+    }
+    if (!writeAll(fd, data.data(), data.size())) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    // close() can report deferred write errors (network file systems).
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(tempPath.c_str(), fullPath.c_str()) != 0) return fail(errno);
+
+    // The rename is durable only once the directory is synced. The new contents are already in
+    // place here, so a failure is reported but nothing is undone; file systems that cannot sync a
+    // directory (EINVAL) are accepted.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    int synced = ::fsync(dfd);
+    int syncErr = errno;
+    ::close(dfd);
+    if (synced != 0 && syncErr != EINVAL) {
+        error = std::strerror(syncErr);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) {
+    error.clear();
+    if (::unlink(fullPath.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
+    error.clear();
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& fullPath) {
+    error.clear();
+    if (fullPath.empty()) {
+        error = std::strerror(EINVAL);
+        return false;
+    }
+    std::string path = withSlash(fullPath);
+    // Make each component in turn; one that already exists as a directory is fine.
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        std::string part = path.substr(0, pos);
+        if (part.empty() || isDirectory(part)) continue;
+        if (::mkdir(part.c_str(), 0777) != 0) {
+            if (errno == EEXIST && isDirectory(part)) continue;  // made meanwhile by someone else
+            // A file in the way: say so, rather than the misleading "File exists".
+            error = std::strerror(errno == EEXIST ? ENOTDIR : errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace eng

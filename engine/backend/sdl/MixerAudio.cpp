@@ -1,0 +1,150 @@
+// The SDL2_mixer audio backend: chunks for effects, one music stream, device opened on first use.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkSize = 1024;
+// Enough that short effects overlapping in a busy moment do not cut each other off.
+constexpr int kMixChannels = 16;
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    ~MixerAudioBackend() override {
+        if (state != State::Open) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, chunk] : chunks) Mix_FreeChunk(chunk);
+        for (auto& [path, music] : musics) Mix_FreeMusic(music);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // When audio was SDL's only user, release its global state too (the leak checker sees it).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+
+    void preload(const std::string& fullPath) override {
+        if (open()) chunkFor(fullPath);
+    }
+
+    void playMusic(const std::string& fullPath, bool loop) override {
+        if (!open()) return;
+        Mix_Music* music = musicFor(fullPath);
+        if (!music) return;
+        if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+            log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
+            return;
+        }
+        currentMusic = fullPath;
+    }
+
+    void stopMusic(bool release) override {
+        if (state != State::Open) return;
+        Mix_HaltMusic();
+        if (release && !currentMusic.empty()) {
+            if (auto it = musics.find(currentMusic); it != musics.end()) {
+                Mix_FreeMusic(it->second);
+                musics.erase(it);
+            }
+        }
+        currentMusic.clear();
+    }
+
+    // SDL2_mixer cannot resample a chunk on the fly, so pitch is ignored: effects play at 1.0.
+    void playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override {
+        if (!open()) return;
+        Mix_Chunk* chunk = chunkFor(fullPath);
+        if (!chunk) return;
+        Mix_VolumeChunk(chunk, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) {
+            // Every channel busy: add more rather than stop one that is playing.
+            allocated *= 2;
+            Mix_AllocateChannels(allocated);
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
+        if (channel < 0) return;
+        // Set every time: a channel keeps the panning of whatever played on it before.
+        float p = std::clamp(pan, -1.0f, 1.0f);
+        auto left = static_cast<Uint8>(p <= 0.0f ? 255 : static_cast<int>(255.0f * (1.0f - p) + 0.5f));
+        auto right = static_cast<Uint8>(p >= 0.0f ? 255 : static_cast<int>(255.0f * (1.0f + p) + 0.5f));
+        Mix_SetPanning(channel, left, right);
+    }
+
+    void unloadEffect(const std::string& fullPath) override {
+        if (state != State::Open) return;
+        auto it = chunks.find(fullPath);
+        if (it == chunks.end()) return;
+        // Freeing a chunk halts the channels playing it first.
+        Mix_FreeChunk(it->second);
+        chunks.erase(it);
+    }
+
+private:
+    enum class State { Unopened, Open, Failed };
+
+    // Opens the device once; after a failure every call stays a silent no-op.
+    bool open() {
+        if (state == State::Unopened) {
+            state = State::Failed;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                log("audio: no sound device: %s", SDL_GetError());
+                return false;
+            }
+            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // formats missing here just fail to load later
+            if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+                log("audio: no sound device: %s", Mix_GetError());
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                return false;
+            }
+            allocated = Mix_AllocateChannels(kMixChannels);
+            state = State::Open;
+        }
+        return state == State::Open;
+    }
+
+    Mix_Chunk* chunkFor(const std::string& path) {
+        if (auto it = chunks.find(path); it != chunks.end()) return it->second;
+        // We close the stream ourselves: some mixer versions leak it when a file is not a sound.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!chunk) {
+            log("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        chunks[path] = chunk;
+        return chunk;
+    }
+
+    Mix_Music* musicFor(const std::string& path) {
+        if (auto it = musics.find(path); it != musics.end()) return it->second;
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            log("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        musics[path] = music;
+        return music;
+    }
+
+    State state = State::Unopened;
+    int allocated = kMixChannels;
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::map<std::string, Mix_Music*> musics;
+    std::string currentMusic;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeMixerAudioBackend() { return std::make_unique<MixerAudioBackend>(); }
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+// Audio: names resolved through the resource roots, missing sounds silent, the mixer backend's channels.
+#include "engine/Audio.h"
+
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/FileUtils.h"
+#include "support/test_env.h"
+
+namespace {
+
+// A valid PCM WAV: 16-bit mono at 22050 Hz, a quiet square wave of the given length.
+void writeWav(const std::string& path, double seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 1000 : -1000));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRoots = eng::FileUtils::getInstance().getSearchRoots();
+        std::filesystem::create_directories(first.path + "sound");
+        std::filesystem::create_directories(second.path + "sound");
+        std::ofstream(first.path + "sound/hit.wav") << "x";
+        std::ofstream(second.path + "sound/hit.wav") << "x";
+        std::ofstream(second.path + "sound/music.wav") << "x";
+        eng::FileUtils::getInstance().setSearchRoots({first.path, second.path});
+        auto backend = std::make_unique<eng::RecordingAudioBackend>();
+        rec = backend.get();
+        audio().setBackend(std::move(backend));
+    }
+    void TearDown() override {
+        audio().setBackend(nullptr);
+        eng::FileUtils::getInstance().setSearchRoots(savedRoots);
+    }
+    static eng::AudioEngine& audio() { return eng::AudioEngine::getInstance(); }
+    bwtest::TempDir first, second;
+    eng::RecordingAudioBackend* rec = nullptr;
+    std::vector<std::string> savedRoots;
+};
+
+TEST_F(AudioTest, NamesReachTheBackendAsFullPathsFromTheFirstRoot) {
+    audio().preload("sound/hit.wav");
+    audio().playMusic("sound/music.wav", true);
+    audio().playEffect("sound/hit.wav", false, 1.5f, -0.5f, 0.25f);
+    audio().stopMusic(true);
+    audio().unloadEffect("sound/hit.wav");
+
+    struct Expected {
+        const char* kind;
+        std::string path;
+        bool loop;
+    };
+    const Expected expected[] = {
+        {"preload", first.path + "sound/hit.wav", false}, {"music", second.path + "sound/music.wav", true},
+        {"effect", first.path + "sound/hit.wav", false},  {"stopMusic", "", false},
+        {"unload", first.path + "sound/hit.wav", false},
+    };
+    ASSERT_EQ(rec->events.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rec->events[i].kind, expected[i].kind);
+        EXPECT_EQ(rec->events[i].path, expected[i].path);
+        EXPECT_EQ(rec->events[i].loop, expected[i].loop);
+    }
+}
+
+TEST_F(AudioTest, MissingSoundsAreSilent) {
+    for (const std::string& name :
+         {std::string("sound/none.wav"), std::string(""), first.path + "sound/absent.wav", std::string("sound")}) {
+        SCOPED_TRACE(name);
+        audio().preload(name);
+        audio().playMusic(name, true);
+        audio().playEffect(name, true);
+        audio().unloadEffect(name);
+    }
+    EXPECT_TRUE(rec->events.empty());
+    // Stopping needs no file and still reaches the backend.
+    audio().stopMusic();
+    ASSERT_EQ(rec->events.size(), 1u);
+    EXPECT_EQ(rec->events[0].kind, "stopMusic");
+}
+
+TEST_F(AudioTest, WithoutABackendNothingCrashes) {
+    audio().setBackend(nullptr);
+    ASSERT_NE(audio().getBackend(), nullptr);
+    audio().playEffect("sound/hit.wav");
+    auto* fallback = dynamic_cast<eng::RecordingAudioBackend*>(audio().getBackend());
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->events.size(), 1u);
+}
+
+// The mixer backend against SDL's dummy driver (real mixing, no sound card) or no driver at all.
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        hadDriver = old != nullptr;
+        if (old) savedDriver = old;
+        writeWav(dir.path + "long.wav", 3.0);
+        std::ofstream(dir.path + "broken.wav") << "not a sound";
+    }
+    void TearDown() override {
+        if (hadDriver) {
+            ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    bwtest::TempDir dir;
+    bool hadDriver = false;
+    std::string savedDriver;
+};
+
+TEST_F(MixerTest, EffectsOverlapWithoutStoppingEachOther) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = eng::makeMixerAudioBackend();
+    const std::string path = dir.path + "long.wav";
+    backend->preload(path);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "SDL has no dummy audio driver here";
+
+    // More effects than the first allocation of channels: all of them keep playing.
+    for (int i = 0; i < 24; ++i) backend->playEffect(path, false, 1.0f, (i % 3) - 1.0f, 0.5f);
+    EXPECT_EQ(Mix_Playing(-1), 24);
+
+    backend->playMusic(path, true);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    backend->stopMusic(true);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    backend->playMusic(path, false);  // released music loads again
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // Unloading halts what plays that sound; an unreadable file plays nothing.
+    backend->unloadEffect(path);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    backend->playEffect(dir.path + "broken.wav", false, 1.0f, 0.0f, 1.0f);
+    backend->playEffect(dir.path + "missing.wav", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    backend->playEffect(path, true, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    backend.reset();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);  // the device was closed
+}
+
+TEST_F(MixerTest, NoDeviceMakesEveryCallANoOp) {
+    ::setenv("SDL_AUDIODRIVER", "bw-no-such-driver", 1);
+    auto backend = eng::makeMixerAudioBackend();
+    const std::string path = dir.path + "long.wav";
+    backend->preload(path);
+    backend->playMusic(path, true);
+    backend->playEffect(path, true, 2.0f, 1.0f, 1.0f);
+    backend->stopMusic(true);
+    backend->unloadEffect(path);
+    // Nothing was opened (the channel queries themselves are not safe on a closed mixer).
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+}
+
+}  // namespace

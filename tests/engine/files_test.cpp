@@ -1,0 +1,267 @@
+// File access: resource roots in order, reading, the writable directory and failing atomic writes.
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "support/test_env.h"
+
+namespace {
+
+void put(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> entries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Restores the singleton's roots and writable directory after each test.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRoots = files().getSearchRoots();
+        savedWritable = files().getWritablePath();
+    }
+    void TearDown() override {
+        files().setSearchRoots(savedRoots);
+        files().setWritablePath(savedWritable);
+    }
+    static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
+    std::vector<std::string> savedRoots;
+    std::string savedWritable;
+};
+
+TEST_F(FilesTest, RelativeNamesResolveInTheFirstRootHoldingThem) {
+    bwtest::TempDir first, second;
+    put(first.path + "both.txt", "from first");
+    put(second.path + "both.txt", "from second");
+    put(second.path + "deep/only_second.txt", "second only");
+    std::filesystem::create_directories(first.path + "dir_in_first.txt");  // a directory is not a file
+    put(second.path + "dir_in_first.txt", "the file");
+    // Roots given without the trailing separator still work.
+    files().setSearchRoots({first.path.substr(0, first.path.size() - 1), second.path});
+
+    struct Case {
+        const char* name;
+        std::string full;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"both.txt", first.path + "both.txt", "from first"},
+        {"deep/only_second.txt", second.path + "deep/only_second.txt", "second only"},
+        {"dir_in_first.txt", second.path + "dir_in_first.txt", "the file"},
+        {"nowhere.txt", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files().fullPathForFilename(c.name), c.full);
+        EXPECT_EQ(files().isFileExist(c.name), !c.full.empty());
+        EXPECT_EQ(files().getStringFromFile(c.name), c.text);
+    }
+
+    // Swapping the order swaps the winner.
+    files().setSearchRoots({second.path, first.path});
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "from second");
+}
+
+TEST_F(FilesTest, AbsoluteNamesAreUsedAsTheyAreAndBytesComeBackWhole) {
+    bwtest::TempDir root, elsewhere;
+    files().setSearchRoots({root.path});
+    const std::string bytes("a\0b\xff\n\r", 6);
+    put(elsewhere.path + "blob.bin", bytes);
+    put(elsewhere.path + "empty.txt", "");
+
+    EXPECT_EQ(files().fullPathForFilename(elsewhere.path + "blob.bin"), elsewhere.path + "blob.bin");
+    EXPECT_TRUE(files().isFileExist(elsewhere.path + "blob.bin"));
+    EXPECT_FALSE(files().isFileExist(elsewhere.path + "missing.bin"));
+    EXPECT_FALSE(files().isFileExist(elsewhere.path));  // a directory
+    auto data = files().getDataFromFile(elsewhere.path + "blob.bin");
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+
+    // readFile tells an empty file from a missing one.
+    std::string out = "stale";
+    EXPECT_TRUE(files().readFile(elsewhere.path + "empty.txt", out));
+    EXPECT_EQ(out, "");
+    out = "stale";
+    EXPECT_FALSE(files().readFile(elsewhere.path + "missing.txt", out));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(files().readFile(elsewhere.path, out));
+}
+
+TEST_F(FilesTest, WritablePathIsCreatedAndEndsWithASeparator) {
+    bwtest::TempDir base;
+    files().setWritablePath(base.path + "a/b/c");
+    EXPECT_EQ(files().getWritablePath(), base.path + "a/b/c/");
+    EXPECT_TRUE(std::filesystem::is_directory(base.path + "a/b/c"));
+
+    // A write below the writable directory makes the folders it needs.
+    ASSERT_TRUE(files().writeStringToFile("x", files().getWritablePath() + "sub/dir/f.txt")) << files().lastError();
+    EXPECT_EQ(slurp(base.path + "a/b/c/sub/dir/f.txt"), "x");
+}
+
+TEST_F(FilesTest, WriteReplacesTheFileKeepsItsModeAndLeavesNoTempFile) {
+    bwtest::TempDir dir;
+    const std::string target = dir.path + "save.json";
+    put(target, "old contents that are longer than the new ones");
+    ::chmod(target.c_str(), 0640);
+
+    ASSERT_TRUE(files().writeStringToFile("new", target)) << files().lastError();
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(files().lastError(), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"save.json"});
+
+    const std::vector<uint8_t> bytes = {0, 1, 2, 0xfe, 0xff, 0};
+    ASSERT_TRUE(files().writeDataToFile(bytes, target));
+    EXPECT_EQ(files().getDataFromFile(target), bytes);
+    ASSERT_TRUE(files().writeStringToFile("", target));
+    EXPECT_EQ(slurp(target), "");
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"save.json"});
+}
+
+// Runs a write in a child process (so limits and identities do not leak into the test program)
+// and reports what it returned and the error text.
+struct ChildWrite {
+    bool ok = true;
+    std::string error;
+    bool childRan = false;
+};
+
+template <typename Prepare>
+ChildWrite writeInChild(const std::string& data, const std::string& target, Prepare prepare) {
+    ChildWrite result;
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (!prepare()) ::_exit(3);
+        auto& f = eng::FileUtils::getInstance();
+        bool ok = f.writeStringToFile(data, target);
+        std::string msg = std::string(ok ? "1" : "0") + f.lastError();
+        ssize_t w = ::write(fds[1], msg.data(), msg.size());
+        ::_exit(w == static_cast<ssize_t>(msg.size()) ? 0 : 4);
+    }
+    ::close(fds[1]);
+    std::string msg;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) msg.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !msg.empty()) {
+        result.childRan = true;
+        result.ok = msg[0] == '1';
+        result.error = msg.substr(1);
+    }
+    return result;
+}
+
+class FailingWriteTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        // Root ignores permissions; the child then writes as an unprivileged user, who must be
+        // able to reach the folder.
+        ::chmod(base.path.c_str(), 0755);
+        dir = base.path + "d/";
+        target = dir + "save.json";
+        put(target, oldContents);
+    }
+    void expectOldFileUntouched() {
+        EXPECT_EQ(slurp(target), oldContents);
+        EXPECT_EQ(entries(dir), std::set<std::string>{"save.json"});
+    }
+    bwtest::TempDir base;
+    std::string dir, target;
+    const std::string oldContents = std::string("{\"saveVersion\":7,\"gold\":120}\n\0tail", 35);
+};
+
+TEST_F(FailingWriteTest, ReadOnlyDirectoryKeepsTheOldFile) {
+    ::chmod(dir.c_str(), 0555);
+    ChildWrite r = writeInChild("replacement", target, [] {
+        if (::geteuid() != 0) return true;
+        const uid_t nobody = 65534;
+        return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+    });
+    ::chmod(dir.c_str(), 0755);
+    ASSERT_TRUE(r.childRan);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, std::strerror(EACCES));
+    expectOldFileUntouched();
+}
+
+TEST_F(FailingWriteTest, FileSizeLimitMidWriteRemovesTheTempFile) {
+    const std::string big(256 * 1024, 'n');
+    ChildWrite r = writeInChild(big, target, [] {
+        // Over the limit write() fails with EFBIG instead of the process being killed.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{4096, 4096};
+        return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    });
+    ASSERT_TRUE(r.childRan);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, std::strerror(EFBIG));
+    expectOldFileUntouched();
+}
+
+TEST_F(FailingWriteTest, FailedRenameRemovesTheTempFile) {
+    // The last step fails: a non-empty directory stands where the file should go.
+    const std::string blocked = dir + "blocked";
+    put(blocked + "/inside", "keep");
+    EXPECT_FALSE(files().writeStringToFile("data", blocked));
+    EXPECT_EQ(files().lastError(), std::strerror(EISDIR));
+    EXPECT_EQ(slurp(blocked + "/inside"), "keep");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"save.json", "blocked"}));
+    // A later write that can succeed clears the error.
+    EXPECT_TRUE(files().writeStringToFile("fine", target));
+    EXPECT_EQ(files().lastError(), "");
+}
+
+TEST_F(FilesTest, RemoveRenameAndCreateDirectoryReportErrors) {
+    bwtest::TempDir dir;
+    put(dir.path + "a.txt", "A");
+
+    EXPECT_TRUE(files().renameFile(dir.path + "a.txt", dir.path + "b.txt"));
+    EXPECT_EQ(slurp(dir.path + "b.txt"), "A");
+    EXPECT_FALSE(files().renameFile(dir.path + "a.txt", dir.path + "c.txt"));
+    EXPECT_EQ(files().lastError(), std::strerror(ENOENT));
+
+    EXPECT_TRUE(files().removeFile(dir.path + "b.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "b.txt"));
+    EXPECT_FALSE(files().removeFile(dir.path + "b.txt"));
+    EXPECT_EQ(files().lastError(), std::strerror(ENOENT));
+
+    EXPECT_TRUE(files().createDirectory(dir.path + "x/y/z"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path + "x/y/z"));
+    EXPECT_TRUE(files().createDirectory(dir.path + "x/y/z/"));  // already there
+    put(dir.path + "file", "f");
+    EXPECT_FALSE(files().createDirectory(dir.path + "file/sub"));
+    EXPECT_EQ(files().lastError(), std::strerror(ENOTDIR));
+}
+
+}  // namespace
