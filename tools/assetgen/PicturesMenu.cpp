@@ -298,10 +298,10 @@ void addMenuPictures(Catalog& out) {
     out.push_back({"main/everyday.webp", 600, 600, [](cairo_t* cr) {
         panel(cr, 0, 0, 600, 600, 40, creamPanel());
         cairo_save(cr);
-        roundRect(cr, 30, 60, 540, 360, 30);
+        roundRect(cr, 30, 60, 540, 320, 30);
         cairo_clip(cr);
-        cairo_rectangle(cr, 30, 60, 540, 360);
-        fillVertical(cr, 60, 360, hex(0xFFE9B8), hex(0xFFF5DE));
+        cairo_rectangle(cr, 30, 60, 540, 320);
+        fillVertical(cr, 60, 320, hex(0xFFE9B8), hex(0xFFF5DE));
         for (int i = 0; i < 16; ++i) {
             double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
             cairo_move_to(cr, 300, 240);
@@ -311,18 +311,18 @@ void addMenuPictures(Catalog& out) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
         cairo_fill(cr);
         cairo_restore(cr);
-        roundRect(cr, 30, 60, 540, 360, 30);
+        roundRect(cr, 30, 60, 540, 320, 30);
         setColor(cr, hex(0xE9CFA2));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        // "+30": the daily amount.
-        coin(cr, 236, 470, 26);
+        // "+30": the daily amount, kept above the got-it button (design y 395 to 485).
+        coin(cr, 236, 418, 26);
         TextStyle t;
         t.size = 48;
         t.color = hex(0xF6B93B);
         t.outline = hex(0x8A4B14);
         t.outlineWidth = 3.5;
-        text(cr, "+30", 320, 468, 140, 60, t);
+        text(cr, "+30", 320, 416, 140, 60, t);
     }});
     out.push_back({"main/every_gotit.webp", 240, 90, [](cairo_t* cr) { iconButton(cr, 4, 2, 232, 86, pal::green, Icon::Check); }});
     addLanguagePictures(out, "main/text_everyday_", 460, 90, [](cairo_t* cr, const std::string& lang) {
