@@ -22,24 +22,29 @@ std::shared_ptr<Texture> makeTexture() {
     return std::make_shared<Texture>(64, 64, std::move(px));
 }
 
-std::shared_ptr<Scene> buildScene(int sprites, bool moving) {
+std::shared_ptr<Scene> buildScene(int sprites, bool turned) {
     auto scene = Scene::create();
     auto tex = makeTexture();
     for (int i = 0; i < sprites; ++i) {
         auto s = Sprite::createWithTexture(tex);
         s->setPosition(Vec2(static_cast<float>((i * 37) % 720), static_cast<float>((i * 53) % 1280)));
-        s->setRotation(static_cast<float>(i % 360));
         s->setScale(0.5f);
         scene->addChild(s, i % 7);
-        if (moving) s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+        if (turned) {
+            s->setRotation(static_cast<float>(i % 360));
+            s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+        } else {
+            s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1.0f, Vec2(20, 0)),
+                                                                 MoveBy::create(1.0f, Vec2(-20, 0))})));
+        }
     }
     return scene;
 }
 
-void frames(benchmark::State& state, bool draw) {
+void frames(benchmark::State& state, bool draw, bool turned) {
     auto& d = Director::getInstance();
     d.reset();
-    d.runWithScene(buildScene(static_cast<int>(state.range(0)), true));
+    d.runWithScene(buildScene(static_cast<int>(state.range(0)), turned));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
@@ -54,11 +59,14 @@ void frames(benchmark::State& state, bool draw) {
     d.reset();
 }
 
-void BM_FrameUpdateAndDraw(benchmark::State& state) { frames(state, true); }
-void BM_FrameUpdateOnly(benchmark::State& state) { frames(state, false); }
+// Upright sprites moving (the interface's common case), and turning ones (board lines).
+void BM_FrameUpdateAndDrawUpright(benchmark::State& state) { frames(state, true, false); }
+void BM_FrameUpdateAndDrawTurning(benchmark::State& state) { frames(state, true, true); }
+void BM_FrameUpdateOnly(benchmark::State& state) { frames(state, false, true); }
 
 }  // namespace
 
-BENCHMARK(BM_FrameUpdateAndDraw)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateAndDrawUpright)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateAndDrawTurning)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUpdateOnly)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -69,8 +69,10 @@ void SdlRenderer::drawTexturedQuad(Texture& texture, const Rect& src, const Vec2
     float vx = p[3].x - p[0].x, vy = p[3].y - p[0].y;
     float w = std::sqrt(ux * ux + uy * uy), h = std::sqrt(vx * vx + vy * vy);
     if (w <= 0.0f || h <= 0.0f) return;
-    // A rotated rectangle (every sprite) is copied whole: no seam along a triangle's diagonal.
-    if (std::fabs(ux * vx + uy * vy) <= 1e-3f * w * h) {
+    // An upright rectangle (most of the interface) is copied whole: no seam along a triangle's
+    // diagonal, and a plain blit in the software renderer. Turned quads go through the geometry path,
+    // which the software renderer draws faster than a rotated copy.
+    if (std::fabs(uy) <= 1e-3f * w && std::fabs(vx) <= 1e-3f * h) {
         SDL_Rect srcPx{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
                        static_cast<int>(std::lround(src.size.width)), static_cast<int>(std::lround(src.size.height))};
         SDL_FRect dst{(p[0].x + p[2].x) / 2 - w / 2, (p[0].y + p[2].y) / 2 - h / 2, w, h};
