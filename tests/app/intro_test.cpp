@@ -32,6 +32,7 @@ protected:
         EngineTest::SetUp();
         channel = std::make_shared<TablePlatformChannel>();
         channel->setObserver([this](const std::string& m, const PlatformArgs& a) {
+            if (m.rfind("send", 0) != 0) return;  // only the messages, not the consent queries
             std::string s = m;
             for (auto& v : a) {
                 if (auto* i = std::get_if<int32_t>(&v)) s += " " + std::to_string(*i);

@@ -1,0 +1,66 @@
+// The JNI library's load hook and the entry points the platform side calls into the game.
+#include <jni.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/backend/jni/JniPlatformChannel.h"
+#include "game/platform/Adapter.h"
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string defaultWritable() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "brindlewick/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/brindlewick/";
+    return "./";
+}
+
+// The app hands the directories in through the environment before it loads the library.
+void configureFiles() {
+    auto& files = eng::FileUtils::getInstance();
+    if (const char* res = std::getenv("BRINDLEWICK_RESOURCES"); res && *res) {
+        files.setSearchRoots({withSlash(res)});
+    }
+    const char* writable = std::getenv("BRINDLEWICK_WRITABLE");
+    files.setWritablePath(writable && *writable ? withSlash(writable) : defaultWritable());
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    eng::setJavaVM(vm);
+    eng::setPlatformChannel(std::make_shared<eng::JniPlatformChannel>(vm));
+    configureFiles();
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_com_quovana_utils_JNIManager_receive(JNIEnv*, jclass, jint code) {
+    Adapter::getInstance()->receive(static_cast<int>(code));
+}
+
+JNIEXPORT void JNICALL Java_com_quovana_utils_JNIManager_receiveII(JNIEnv*, jclass, jint code, jint value) {
+    Adapter::getInstance()->receive(static_cast<int>(code), static_cast<int>(value));
+}
+
+JNIEXPORT void JNICALL Java_com_quovana_utils_JNIManager_receiveIS(JNIEnv* env, jclass, jint code, jstring text) {
+    if (!text) return;
+    std::string utf8 = eng::platformStringToUtf8(env, text);
+    Adapter::getInstance()->receive(static_cast<int>(code), utf8.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_quovana_utils_JNIManager_callbackAchievement(JNIEnv* env, jclass, jstring id) {
+    if (!id) return;
+    std::string utf8 = eng::platformStringToUtf8(env, id);
+    Adapter::getInstance()->callBackAchievement(utf8.c_str());
+}
+
+}  // extern "C"

@@ -1,0 +1,101 @@
+// Gold: spending, earning (purchases, rewards, advertisements) and the shop's price texts.
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+#include "engine/Log.h"
+#include "game/platform/Adapter.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerScreens.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+int32_t saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// Leading blanks, an optional sign, then the leading digits; 0 when there are none. Saturates.
+int32_t parseAmount(const char* s) {
+    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    int64_t v = 0;
+    constexpr int64_t kCap = int64_t{1} << 40;  // far beyond 32 bits; stops the loop from overflowing
+    while (std::isdigit(static_cast<unsigned char>(*s))) {
+        if (v < kCap) v = v * 10 + (*s - '0');
+        ++s;
+    }
+    return saturate(negative ? -v : v);
+}
+}  // namespace
+
+bool PlayerInfo::outGold(int amount) {
+    if (amount < 0 || static_cast<int64_t>(gold) - amount < 0) {
+        Adapter::getInstance()->send(SHOW_MESSAGE, UIManager::getInstance()->getText(UIManager::kTextNotEnoughGold));
+        return false;
+    }
+    gold -= amount;
+    save();
+    eng::log("GOLD :: %d", gold);
+    return true;
+}
+
+void PlayerInfo::refreshGoldLabel() {
+    UIManager* ui = UIManager::getInstance();
+    int code = currentSceneCode();
+    if (ui->hasMainScene() && code == kSceneMain) {
+        ui->changeMainGoldLabel();
+    } else if (ui->hasInGameScene() && code == kScenePlay) {
+        ui->changeInGameGoldLabel();
+    }
+}
+
+void PlayerInfo::addGold(int amount) {
+    gold = saturate(static_cast<int64_t>(gold) + amount);
+    save();
+    refreshGoldLabel();
+}
+
+void PlayerInfo::addGold(const char* amount) {
+    if (amount == nullptr) return;
+    if (std::strcmp(amount, "-1") == 0) {
+        eng::log("REWARD: -1");
+        openMainRewardPopUp(0);
+        return;
+    }
+    int32_t value = parseAmount(amount);
+    gold = saturate(static_cast<int64_t>(gold) + value);
+    openMainRewardPopUp(value);
+}
+
+void PlayerInfo::purchaseGold(int pack) {
+    if (pack >= 0 && pack < static_cast<int>(kPackGold.size())) {
+        addGold(kPackGold[static_cast<size_t>(pack)]);
+        SoundManager::getInstance()->onEffect(0);
+    }
+    eng::log("gold : %d", gold);
+}
+
+void PlayerInfo::receiveAdmobReward() {
+    addGold(kRewardedAdGold);
+    refreshGoldLabel();
+}
+
+void PlayerInfo::setRewardAdMob() { rewardAdReady = true; }
+
+void PlayerInfo::setPids(const char* texts) {
+    if (texts == nullptr) return;
+    // Fields in order, empty ones skipped; fields past the sixth are ignored, missing ones keep their text.
+    size_t slot = 0;
+    const char* p = texts;
+    while (*p != '\0' && slot < pids.size()) {
+        const char* end = std::strchr(p, '|');
+        size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (len > 0) pids[slot++].assign(p, len);
+        if (!end) break;
+        p = end + 1;
+    }
+}

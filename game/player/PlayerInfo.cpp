@@ -1,0 +1,310 @@
+// The player record: construction values, the save file (load, restore, atomic save) and the setters.
+#include "game/player/PlayerInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "game/player/GameServiceIds.h"
+#include "game/player/PlayerScreens.h"
+#include "game/player/Uuid.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+PlayerInfo* gInstance = nullptr;
+
+// Integers are written unsigned; a negative value comes back through its two's-complement form.
+int32_t readInt32(const rapidjson::Value& v) {
+    if (v.IsInt()) return v.GetInt();
+    if (v.IsUint()) return static_cast<int32_t>(v.GetUint());
+    return 0;
+}
+
+int32_t intKey(const rapidjson::Value& doc, const char* key) {
+    auto it = doc.FindMember(key);
+    return it == doc.MemberEnd() ? 0 : readInt32(it->value);
+}
+
+int64_t versionOf(const rapidjson::Value& doc) {
+    auto it = doc.FindMember("saveVersion");
+    if (it == doc.MemberEnd()) return 0;
+    if (it->value.IsInt64()) return it->value.GetInt64();
+    if (it->value.IsUint64()) return static_cast<int64_t>(it->value.GetUint64());
+    return 0;
+}
+
+// A switch stored as a boolean or as a non-negative integer; anything else leaves it as it is.
+void readSwitch(const rapidjson::Value& doc, const char* key, bool& field) {
+    auto it = doc.FindMember(key);
+    if (it == doc.MemberEnd()) return;
+    if (it->value.IsBool()) {
+        field = it->value.GetBool();
+    } else if (it->value.IsUint64()) {
+        field = it->value.GetUint64() != 0;
+    }
+}
+
+void readDocument(PlayerInfo& p, const rapidjson::Value& doc) {
+    p.gold = intKey(doc, "gold");
+    if (auto it = doc.FindMember("name"); it != doc.MemberEnd() && it->value.IsString()) {
+        p.name.assign(it->value.GetString(), it->value.GetStringLength());
+    }
+    p.bestScore = intKey(doc, "bestScore");
+    p.challengeStageNumber = intKey(doc, "challengeStageNumber");
+    p.lastContactDay = intKey(doc, "lastContactDay");
+    p.lastContactYear = intKey(doc, "lastContactYear");
+    readSwitch(doc, "Bgm", p.Bgm);
+    readSwitch(doc, "Effect", p.Effect);
+    p.review = intKey(doc, "review");
+    {
+        auto it = doc.FindMember("signIn");
+        p.signIn = it != doc.MemberEnd() && it->value.IsTrue();
+    }
+    if (auto it = doc.FindMember("uuid"); it != doc.MemberEnd() && it->value.IsString()) {
+        p.uuid.assign(it->value.GetString(), it->value.GetStringLength());
+    }
+    if (auto it = doc.FindMember("achiCheck"); it != doc.MemberEnd() && it->value.IsArray()) {
+        const auto& arr = it->value;
+        for (rapidjson::SizeType i = 0; i < arr.Size() && i < p.achievements.size(); ++i) {
+            p.achievements[i].done = arr[i].IsTrue();
+        }
+    }
+    if (auto it = doc.FindMember("stageClearNumber"); it != doc.MemberEnd() && (it->value.IsInt() || it->value.IsUint())) {
+        p.stageClearNumber = readInt32(it->value);
+    }
+    p.tutorial = {false, false, false};
+    if (auto it = doc.FindMember("tutorial"); it != doc.MemberEnd() && it->value.IsArray()) {
+        const auto& arr = it->value;
+        for (rapidjson::SizeType i = 0; i < arr.Size() && i < p.tutorial.size(); ++i) {
+            p.tutorial[i] = arr[i].IsTrue();
+        }
+    }
+}
+
+// Only a JSON object is a save document; anything else is treated as unreadable.
+bool parseRecord(rapidjson::Document& doc, const char* text) {
+    doc.Parse(text);
+    return !doc.HasParseError() && doc.IsObject();
+}
+}  // namespace
+
+PlayerInfo* PlayerInfo::getInstance() {
+    if (!gInstance) {
+        gInstance = new PlayerInfo();
+        gInstance->load();
+    }
+    return gInstance;
+}
+
+void PlayerInfo::releaseInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+PlayerInfo::PlayerInfo() {
+    static constexpr std::array<int32_t, 4> kStepGoals = {5, 50, 500, 1000};
+    for (size_t i = 0; i < achievements.size(); ++i) {
+        achievements[i].id = std::string(game_service::kAchievementIds[i]);
+        achievements[i].done = false;
+        achievements[i].isStep = i < kStepGoals.size();
+        achievements[i].goal = i < kStepGoals.size() ? kStepGoals[i] : 0;
+    }
+}
+
+std::string PlayerInfo::savePath() const { return eng::FileUtils::getInstance().getWritablePath() + kSaveFileName; }
+
+void PlayerInfo::load() {
+    uuid.clear();
+    shortUuid.clear();
+
+    auto& files = eng::FileUtils::getInstance();
+    const std::string path = savePath();
+    std::string text;
+    bool fromSaveFile = files.isFileExist(path);
+    if (fromSaveFile) {
+        files.readFile(path, text);
+        saveFileFound = true;
+    } else {
+        eng::log("NULL FILE");
+        text = files.getStringFromFile(kDefaultRecord);
+        saveFileFound = false;
+    }
+
+    rapidjson::Document doc;
+    if (!parseRecord(doc, text.c_str())) {
+        // Kept on disk until the next save moves it aside, so nothing unreadable is destroyed.
+        if (fromSaveFile) unreadableSaveOnDisk = true;
+        return;
+    }
+    if (fromSaveFile) unreadableSaveOnDisk = false;
+
+    int64_t v = versionOf(doc);
+    eng::log("load(V) :: saveVersion = %lld", static_cast<long long>(v));
+    eng::log("load(V) :: save Position= %s", path.c_str());
+    if (v < saveVersion) return;
+    saveVersion = v;
+    readDocument(*this, doc);
+
+    if (uuid.empty()) createUUID();
+}
+
+void PlayerInfo::load(const char* document) {
+    if (document == nullptr) return;
+    rapidjson::Document doc;
+    if (!parseRecord(doc, document)) return;
+    int64_t v = versionOf(doc);
+    eng::log("load(S) :: saveVersion = %lld", static_cast<long long>(v));
+    if (v <= saveVersion) return;
+    eng::log("load(S) :: change");
+    saveVersion = v;
+    readDocument(*this, doc);
+    if (currentSceneCode() == kSceneMain) UIManager::getInstance()->changeMainGoldLabel();
+}
+
+std::string PlayerInfo::toDocument() const {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    auto u32 = [](int32_t v) { return static_cast<unsigned>(static_cast<uint32_t>(v)); };
+    w.StartObject();
+    w.Key("saveVersion");
+    w.Uint64(static_cast<uint64_t>(saveVersion));
+    w.Key("gold");
+    w.Uint(u32(gold));
+    w.Key("bestScore");
+    w.Uint(u32(bestScore));
+    w.Key("name");
+    w.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    w.Key("challengeStageNumber");
+    w.Uint(u32(challengeStageNumber));
+    w.Key("lastContactDay");
+    w.Uint(u32(lastContactDay));
+    w.Key("lastContactYear");
+    w.Uint(u32(lastContactYear));
+    w.Key("Bgm");
+    w.Bool(Bgm);
+    w.Key("Effect");
+    w.Bool(Effect);
+    w.Key("review");
+    w.Uint(u32(review));
+    w.Key("signIn");
+    w.Bool(signIn);
+    w.Key("uuid");
+    w.String(uuid.c_str(), static_cast<rapidjson::SizeType>(uuid.size()));
+    w.Key("stageClearNumber");
+    w.Uint(u32(stageClearNumber));
+    w.Key("achiCheck");
+    w.StartArray();
+    for (const auto& slot : achievements) w.Bool(slot.done);
+    w.EndArray();
+    w.Key("tutorial");
+    w.StartArray();
+    for (bool t : tutorial) w.Bool(t);
+    w.EndArray();
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
+}
+
+void PlayerInfo::save() {
+    ++saveVersion;
+    eng::log("save(S) :: saveVersion = %lld", static_cast<long long>(saveVersion));
+    const std::string path = savePath();
+    eng::log("save() :: file neme: %s", path.c_str());
+    const std::string text = toDocument();
+
+    auto& files = eng::FileUtils::getInstance();
+    if (unreadableSaveOnDisk) {
+        if (files.isFileExist(path) && !files.renameFile(path, path + ".corrupt")) {
+            // Never overwrite a file we could not keep aside.
+            const std::string& why = files.lastError();
+            eng::log("SAVE:: ERROR : %s", why.empty() ? std::strerror(errno) : why.c_str());
+            return;
+        }
+        unreadableSaveOnDisk = false;
+    }
+    if (files.writeStringToFile(text, path)) {
+        eng::log("SAVE :: SAVE");
+    } else {
+        const std::string& why = files.lastError();
+        eng::log("SAVE:: ERROR : %s", why.empty() ? std::strerror(errno) : why.c_str());
+    }
+}
+
+const char* PlayerInfo::getUUID() {
+    if (uuid.empty()) createUUID();
+    if (shortUuid.size() < 12 && !uuid.empty()) {
+        shortUuid = uuid.size() > 12 ? uuid.substr(uuid.size() - 12) : uuid;
+    }
+    return shortUuid.c_str();
+}
+
+void PlayerInfo::createUUID() {
+    char out[37] = {};
+    player_uuid::M_Create_UUID(out);
+    uuid = out;
+}
+
+bool PlayerInfo::setBestScore(int score) {
+    if (score <= bestScore) return false;
+    bestScore = score;
+    if (signIn) updateLeaderBoards(std::string(game_service::kChallengeLeaderboardId), score);
+    return true;
+}
+
+bool PlayerInfo::setLastContactDay(int day) {
+    if (day == lastContactDay) return false;
+    lastContactDay = day;
+    return true;
+}
+
+bool PlayerInfo::setLastContactYear(int) { return false; }
+
+void PlayerInfo::setBgm(bool on) {
+    if (on == Bgm) return;
+    Bgm = on;
+    if (on) {
+        SoundManager::getInstance()->onBgm();
+    } else {
+        SoundManager::getInstance()->offBgm();
+    }
+    save();
+}
+
+void PlayerInfo::setEffect(bool on) {
+    if (on == Effect) return;
+    Effect = on;
+    save();
+}
+
+void PlayerInfo::setSignIn(bool on) {
+    if (on == signIn) return;
+    if (currentSceneCode() == kSceneMain) {
+        if (signIn) {
+            UIManager::getInstance()->inMainSign();
+        } else {
+            UIManager::getInstance()->outMainSign();
+        }
+    }
+    signIn = on;
+}
+
+bool PlayerInfo::setReviewCount(int n) {
+    int64_t left = static_cast<int64_t>(review) - n;
+    if (left < 0) return false;
+    // A negative count adds prompts; never past the field's range.
+    review = static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+    save();
+    return true;
+}
+
+void PlayerInfo::reviewCountReset() {
+    review = 0;
+    save();
+}

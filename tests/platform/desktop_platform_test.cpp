@@ -1,0 +1,146 @@
+// The desktop platform side: the sandbox's answers and timings, quiet's silence, the call log, the language.
+#include <cstdio>
+
+#include "desktop/DesktopPlatform.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "game/platform/Adapter.h"
+#include "player/player_fixture.h"
+
+namespace bwtest {
+namespace {
+
+class DesktopSide : public PlayerTest {
+protected:
+    std::unique_ptr<DesktopPlatform> start(const std::string& mode, const std::string& lang = "en") {
+        auto p = std::make_unique<DesktopPlatform>(DesktopPlatformConfig{mode, lang, writable.path + "calls.log"});
+        p->install();
+        return p;
+    }
+    // Advances the platform side in frames of 1/60 s.
+    void run(DesktopPlatform& platform, double seconds) {
+        int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) platform.update(1.0 / 60.0);
+    }
+};
+
+TEST_F(DesktopSide, SandboxSendsPricesAndAReadyAdvertisementAtStart) {
+    PlayerInfo* p = playerFrom(saveDocument(1, 100));
+    auto platform = start("sandbox");
+    EXPECT_FALSE(p->rewardAdReady);
+    platform->update(1.0 / 60.0);
+    EXPECT_EQ(p->pids, (std::array<std::string, 6>{"$0.99", "$1.99", "$3.99", "$9.99", "$16.99", "$34.99"}));
+    EXPECT_TRUE(p->rewardAdReady);
+}
+
+TEST_F(DesktopSide, SandboxRewardedAdvertisementTimings) {
+    PlayerInfo* p = playerFrom(saveDocument(1, 100));
+    auto platform = start("sandbox");
+    platform->update(0);
+    p->rewardAdReady = false;  // what the reward button does when pressed
+    Adapter::getInstance()->send(13);
+    run(*platform, 0.9);
+    EXPECT_EQ(p->gold, 100);
+    run(*platform, 0.2);
+    EXPECT_EQ(p->gold, 130) << "watched one second after it was shown";
+    run(*platform, 29.5);
+    EXPECT_FALSE(p->rewardAdReady);
+    run(*platform, 1.0);
+    EXPECT_TRUE(p->rewardAdReady) << "the next one is ready 30 s after one was watched";
+}
+
+TEST_F(DesktopSide, SandboxAnswersPurchasesSignInAndRewardClaims) {
+    PlayerInfo* p = playerFrom(saveDocument(1, 100));
+    auto platform = start("sandbox");
+    platform->update(0);
+    Adapter* a = Adapter::getInstance();
+
+    a->send(17, 3);
+    EXPECT_EQ(p->gold, 100) << "answered from the frame loop, not inside the game's own call";
+    platform->update(0);
+    EXPECT_EQ(p->gold, 3700);
+    EXPECT_EQ(savedDocument()["gold"].GetInt(), 3700);
+
+    a->send(19);
+    platform->update(0);
+    EXPECT_TRUE(p->signIn);
+    a->send(20);
+    platform->update(0);
+    EXPECT_FALSE(p->signIn);
+    a->send(19, 22);
+    platform->update(0);
+    EXPECT_TRUE(p->signIn);
+
+    a->send(5, std::string(p->getUUID()));
+    platform->update(0);
+    EXPECT_TRUE(logs.has("REWARD: -1"));
+    EXPECT_EQ(p->gold, 3700);
+}
+
+TEST_F(DesktopSide, SandboxShowsMessagesAsANoticeOverTheScreen) {
+    auto scene = eng::Scene::create();
+    eng::Director::getInstance().runWithScene(scene);
+    step();
+    auto platform = start("sandbox");
+    Adapter::getInstance()->send(29, std::string("You do not have enough gold."));
+    auto running = eng::Director::getInstance().getRunningScene();
+    ASSERT_TRUE(running);
+    auto notice = std::dynamic_pointer_cast<eng::Label>(running->getChildByName("platform-notice"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->getString(), "You do not have enough gold.");
+    run(*platform, DesktopPlatform::kNoticeSeconds + 0.1);
+    EXPECT_FALSE(running->getChildByName("platform-notice"));
+}
+
+TEST_F(DesktopSide, QuietAnswersOnlyTheQueries) {
+    PlayerInfo* p = playerFrom(saveDocument(1, 100));
+    auto platform = start("quiet", "pt");
+    Adapter* a = Adapter::getInstance();
+    a->send(17, 3);
+    a->send(13);
+    a->send(19);
+    run(*platform, 40);
+    EXPECT_EQ(p->gold, 100);
+    EXPECT_FALSE(p->signIn);
+    EXPECT_FALSE(p->rewardAdReady);
+    EXPECT_TRUE(p->pids[0].empty());
+    EXPECT_EQ(a->getLanguge(), "pt");
+    EXPECT_EQ(a->getVersion(), BW_VERSION);
+    EXPECT_TRUE(a->ump_getConsentProcessEnd());
+    EXPECT_FALSE(a->ump_getConsentOn());
+}
+
+TEST_F(DesktopSide, NoneRegistersNothing) {
+    auto platform = start("none");
+    Adapter* a = Adapter::getInstance();
+    a->send(30);
+    EXPECT_EQ(a->getLanguge(), "");
+    EXPECT_FALSE(a->ump_getConsentProcessEnd());
+    EXPECT_EQ(readWhole(writable.path + "calls.log"), "");
+}
+
+TEST_F(DesktopSide, CallLogHasOneJsonArrayPerOutgoingCall) {
+    {
+        auto platform = start("quiet");
+        Adapter* a = Adapter::getInstance();
+        a->send(30);
+        a->send(31, "INTRO");
+        a->send(17, 3);
+        a->send(32, 12, 2);
+        a->send(32, "StageEnter", 7);
+    }
+    EXPECT_EQ(readWhole(writable.path + "calls.log"),
+              "[\"sendInt\",30]\n[\"sendAll\",31,\"INTRO\"]\n[\"sendTwoInt\",17,3]\n"
+              "[\"sendThreeInt\",32,12,2]\n[\"sendIntStringInt\",32,\"StageEnter\",7]\n");
+}
+
+TEST_F(DesktopSide, LanguageFromTheLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh_CN.UTF-8", "zhs"}, {"zh_SG", "zhs"}, {"zh_TW.UTF-8", "zht"}, {"zh_HK", "zht"},
+        {"pt_BR.UTF-8", "pt"},  {"ko_KR", "ko"},  {"en_US.UTF-8", "en"}, {"in_ID", "in"},
+    };
+    for (auto [locale, lang] : cases) EXPECT_EQ(DesktopPlatform::languageFromLocale(locale), lang) << locale;
+}
+
+}  // namespace
+}  // namespace bwtest
