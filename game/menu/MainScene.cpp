@@ -1,8 +1,493 @@
-// Placeholder main scene (replaced by the main-menu issue).
+// The main menu's set-up, its popup states, the stage list's touches, the button handlers and the back key.
 #include "game/menu/MainScene.h"
+
+#include <ctime>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "game/app/SafeareaManager.h"
+#include "game/editor/MapTool.h"
+#include "game/platform/Adapter.h"
+#include "game/play/GameScene.h"
+#include "game/player/PlayerInfo.h"
+#include "game/promo/MoreManager.h"
+#include "game/promo/MoreScene.h"
+#include "game/puzzle/GameManager.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/SpriteManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+constexpr int kNone = -999;
+constexpr int kMainSceneCode = 1001;
+constexpr int kStageMode = 10;
+constexpr int kChallengeMode = 11;
+constexpr int kButtonEffect = 1;
+constexpr int kDailyGiftGold = 30;
+constexpr float kSidePanelCloseSeconds = 0.5f;
+constexpr float kMoreGamesFadeSeconds = 0.3f;
+// A touch that travels further than this between its start and end was a scroll, not a tap.
+constexpr float kScrollThreshold = 150.0f;
+constexpr float kListViewY = 170.0f;
+constexpr float kListViewHeight = 760.0f;
+constexpr int kChallengeFirstLow = 10;
+constexpr int kChallengeFirstHigh = 31;
+const char* const kSidePanelWait = "sidePopUpCloseWait";
+
+void buttonSound() { SoundManager::getInstance()->onEffect(kButtonEffect); }
+
+void pauseNode(const std::weak_ptr<eng::Node>& n) {
+    if (auto node = n.lock()) node->pause();
+}
+
+void resumeNode(const std::weak_ptr<eng::Node>& n) {
+    if (auto node = n.lock()) node->resume();
+}
+
+std::weak_ptr<eng::Node> listNode() { return UIManager::getInstance()->stageList.lock(); }
+std::weak_ptr<eng::Node> menuNode() { return UIManager::getInstance()->mainMenu.lock(); }
+
+void storeListPosition() {
+    UIManager* ui = UIManager::getInstance();
+    if (auto list = ui->stageList.lock()) ui->stageListPosition = list->getInnerContainerPosition();
+}
+}  // namespace
 
 std::shared_ptr<eng::Scene> MainScene::createScene() {
     auto scene = eng::Scene::create();
-    scene->addChild(std::make_shared<MainScene>());
+    if (auto layer = create()) {
+        eng::Vec2 s = SafeareaManager::getInstance()->getLayerScale();
+        layer->setScale(s.x, s.y);
+        scene->addChild(layer);
+    }
     return scene;
+}
+
+std::shared_ptr<MainScene> MainScene::create() {
+    auto layer = std::make_shared<MainScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool MainScene::init() {
+    UIManager* ui = UIManager::getInstance();
+    ui->mainReleaseUI();
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (player->pids[0].empty()) player->setPids("Buy|Buy|Buy|Buy|Buy|Buy");
+
+    popupState = 0;
+    auto self = std::static_pointer_cast<MainScene>(shared_from_this());
+    GameManager* gm = GameManager::getInstance();
+    gm->setMainScene(self);
+    ui->setMainScene(self);
+
+    SpriteManager::getInstance()->mainSceneLoadSprite();
+    ui->mainUIinit();
+    if (auto label = ui->mainGoldLabel.lock()) label->setString(std::to_string(player->gold));
+    gm->sceneCode = kMainSceneCode;
+
+    std::time_t now = eng::Clock::nowSeconds();
+    std::tm local{};
+    localtime_r(&now, &local);
+    bool giftDue = player->setLastContactDay(local.tm_yday) || player->setLastContactYear(local.tm_year);
+    if (giftDue) {
+        ui->openMainEveryDayPopUp();
+        popupState = 1;
+        player->addGold(kDailyGiftGold);
+    }
+
+    sidePanelOpen = false;
+    selectedStage = kNone;
+    rewardReturnState = kNone;
+    eng::log("UUID :: %s", player->getUUID());
+    gm->showAdmob(false, false);
+    SoundManager::getInstance()->onBgm();
+    Adapter::getInstance()->send(LOG_SCREEN, "MAIN");
+    return true;
+}
+
+void MainScene::onEnter() {
+    eng::Layer::onEnter();
+    if (listenersAdded) return;
+    listenersAdded = true;
+    std::weak_ptr<MainScene> weak = std::static_pointer_cast<MainScene>(shared_from_this());
+
+    auto touch = eng::TouchListener::create();
+    touch->swallowTouches = true;
+    touch->onTouchBegan = [weak](eng::Touch& t) {
+        auto s = weak.lock();
+        return s && s->onTouchBegan(t);
+    };
+    touch->onTouchEnded = [weak](eng::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchEnded(t);
+    };
+    touch->onTouchMoved = [](eng::Touch&) {};
+    touch->onTouchCancelled = [](eng::Touch&) {};
+    eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
+
+    auto keys = eng::KeyListener::create();
+    keys->onKeyPressed = [weak](eng::KeyCode k) {
+        if (auto s = weak.lock()) s->onKeyPressed(k);
+    };
+    eng::EventDispatcher::getInstance().addKeyListener(keys, shared_from_this());
+}
+
+void MainScene::openRewardPopUp(int amount) {
+    // A second answer while the popup is up must not lose the state it goes back to.
+    if (popupState != 2 || rewardReturnState == kNone) rewardReturnState = popupState;
+    UIManager::getInstance()->openMainRewardPopUp(amount);
+    popupState = 2;
+}
+
+bool MainScene::onTouchBegan(eng::Touch&) { return popupState == 1 && sidePanelOpen; }
+
+void MainScene::onTouchEnded(eng::Touch&) {
+    if (popupState != 1) return;
+    popupState = 0;
+    closeSidePanels();
+}
+
+void MainScene::closeSidePanels() {
+    UIManager* ui = UIManager::getInstance();
+    ui->closeMainOptionPopUp();
+    ui->closeMainGameCenterPopUp();
+    scheduleOnce([this](float dt) { sidePopUpCloseWait(dt); }, kSidePanelCloseSeconds, kSidePanelWait);
+}
+
+void MainScene::sidePopUpCloseWait(float) {
+    resumeNode(menuNode());
+    resumeNode(listNode());
+    if (auto d = UIManager::getInstance()->dimmer.lock()) d->setOpacity(0);
+    sidePanelOpen = false;
+}
+
+void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
+    if (popupState != 0) return;
+    UIManager* ui = UIManager::getInstance();
+    auto list = ui->stageList.lock();
+    if (!list) return;
+    float listY = list->getInnerContainerPosition().y;
+    // The touch in the list content's coordinates.
+    auto inContent = [listY](const eng::Vec2& p) { return eng::Vec2(p.x, p.y - listY - kListViewY); };
+    auto selectedHit = [&](const eng::Vec2& p) {
+        if (selectedStage < 0 || selectedStage >= static_cast<int>(ui->stageButtons.size())) return false;
+        auto face = ui->stageButtons[static_cast<size_t>(selectedStage)].getSprite();
+        return face && face->getBoundingBox().containsPoint(inContent(p));
+    };
+    auto release = [&] {
+        if (selectedStage >= 0 && selectedStage < static_cast<int>(ui->stageButtons.size())) {
+            ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(false);
+        }
+    };
+
+    switch (kind) {
+        case eng::ScrollView::TouchEventType::BEGAN: {
+            if (selectedStage != kNone) return;
+            eng::Vec2 p = inContent(touch.getLocation());
+            for (size_t i = 0; i < ui->stageButtons.size(); ++i) {
+                auto face = ui->stageButtons[i].getSprite();
+                if (!face) continue;
+                float shownY = face->getPositionY() + listY;
+                if (shownY < 0 || shownY >= kListViewHeight) continue;
+                if (face->getBoundingBox().containsPoint(p)) {
+                    selectedStage = static_cast<int32_t>(i);
+                    ui->stageButtons[i].changeColor(true);
+                    break;
+                }
+            }
+            break;
+        }
+        case eng::ScrollView::TouchEventType::MOVED: {
+            if (selectedStage == kNone) return;
+            release();
+            if (selectedHit(touch.getLocation())) {
+                ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(true);
+            } else {
+                selectedStage = kNone;
+            }
+            break;
+        }
+        case eng::ScrollView::TouchEventType::ENDED: {
+            if (selectedStage == kNone) return;
+            release();
+            int chosen = selectedStage;
+            bool tap = touch.getStartLocation().distance(touch.getLocation()) <= kScrollThreshold;
+            bool onButton = selectedHit(touch.getLocation());
+            selectedStage = kNone;
+            if (tap && onButton) gotoGameScene(chosen + 1);
+            break;
+        }
+        case eng::ScrollView::TouchEventType::CANCELED: {
+            if (selectedStage == kNone) return;
+            release();
+            selectedStage = kNone;
+            break;
+        }
+    }
+}
+
+void MainScene::gotoGameScene(int stage) {
+    if (PlayerInfo::getInstance()->challengeStageNumber < stage) return;
+    GameManager* gm = GameManager::getInstance();
+    if (!gm->isFileExist(gm->getFileName(stage, 1))) {
+        eng::log(" FILE NULL ! ");
+        return;
+    }
+    gm->gameMode = kStageMode;
+    gm->stageNumber = stage;
+    storeListPosition();
+    buttonSound();
+    eng::Director::getInstance().replaceScene(GameScene::createScene());
+}
+
+void MainScene::gotoMiniGameScene(eng::Node*) {
+    buttonSound();
+    if (popupState != 0) return;
+    GameManager* gm = GameManager::getInstance();
+    int stage = gm->getRandomNumber(kChallengeFirstLow, kChallengeFirstHigh);
+    if (!gm->isFileExist(gm->getFileName(stage, 1))) {
+        eng::log(" FILE NULL ! ");
+        return;
+    }
+    gm->gameMode = kChallengeMode;
+    gm->stageNumber = stage;
+    storeListPosition();
+    eng::Director::getInstance().replaceScene(GameScene::createScene());
+}
+
+void MainScene::gotoMapTool() {
+    if (popupState != 0) return;
+    SoundManager::getInstance()->offBgm();
+    eng::Director::getInstance().replaceScene(MapTool::createScene());
+}
+
+void MainScene::onKeyPressed(eng::KeyCode key) {
+    if (key != eng::KeyCode::BACK) return;
+    UIManager* ui = UIManager::getInstance();
+    GameManager* gm = GameManager::getInstance();
+    if (popupState == 0) {
+        if (sidePanelOpen) return;
+        gm->showAdmob(false, true);
+        ui->openMainExitPopUp();
+        pauseNode(listNode());
+        popupState = 2;
+    } else if (popupState == 1) {
+        if (sidePanelOpen) {
+            popupState = 0;
+            closeSidePanels();
+        } else {
+            ui->closeMainShopPopUp();
+            // The daily gift is the other popup of this state; leaving it up with the state at 0 would
+            // strand it on screen.
+            ui->closeMainEveryDayPopUp();
+            if (auto root = ui->optionRoot.lock()) root->setOpacity(0);
+            popupState = 0;
+        }
+    } else if (popupState == 2) {
+        bool rewardOpen = ui->rewardPopUp && ui->rewardPopUp->getParent() != nullptr;
+        if (sidePanelOpen || rewardOpen) {
+            ui->closeMainRewardPopUp();
+            popupState = sidePanelOpen ? 1 : rewardReturnState;
+            rewardReturnState = kNone;
+        } else {
+            gm->showAdmob(false, false);
+            ui->closeMainExitPopUp();
+            resumeNode(listNode());
+            popupState = 0;
+        }
+    }
+}
+
+void MainScene::exitBtn(bool confirmed) {
+    if (!confirmed) {
+        buttonSound();
+        if (popupState != 0) return;
+        GameManager::getInstance()->showAdmob(false, true);
+        UIManager::getInstance()->openMainExitPopUp();
+        pauseNode(listNode());
+        popupState = 2;
+        return;
+    }
+    if (popupState != 2) return;
+    buttonSound();
+    removeAllChildren();
+    GameManager::getInstance()->showAdmob(false, false);
+    UIManager* ui = UIManager::getInstance();
+    ui->mainReleaseUI();
+    ui->inGameReleaseUI();
+    UIManager::releaseInstance();
+    GameManager::releaseInstance();
+    SpriteManager::releaseInstance();
+    SoundManager::releaseInstance();
+    eng::Director::getInstance().end();
+}
+
+void MainScene::closeExitBtn(eng::Node*) {
+    buttonSound();
+    GameManager::getInstance()->showAdmob(false, false);
+    UIManager::getInstance()->closeMainExitPopUp();
+    resumeNode(listNode());
+    popupState = 0;
+}
+
+void MainScene::cashBtn(int index) {
+    buttonSound();
+    UIManager* ui = UIManager::getInstance();
+    if (index == -999) {
+        if (popupState != 0) return;
+        ui->openMainShopPopUp();
+        popupState = 1;
+    } else if (index == 999) {
+        ui->closeMainShopPopUp();
+        popupState = 0;
+    } else if (index >= 0 && index < static_cast<int>(PlayerInfo::kPackGold.size())) {
+        Adapter::getInstance()->send(PURCHASE_GOLD, index);
+    }
+}
+
+void MainScene::gameCenterBtn(eng::Node*) {
+    if (popupState != 0) return;
+    buttonSound();
+    pauseNode(menuNode());
+    pauseNode(listNode());
+    popupState = 1;
+    UIManager::getInstance()->openMainGameCenterPopUp();
+    sidePanelOpen = true;
+}
+
+void MainScene::optionBtn(eng::Node*) {
+    buttonSound();
+    if (popupState != 0) return;
+    pauseNode(menuNode());
+    pauseNode(listNode());
+    popupState = 1;
+    UIManager::getInstance()->openMainOptionPopUp();
+    sidePanelOpen = true;
+}
+
+void MainScene::adMobRewardBtn(eng::Node*) {
+    if (popupState != 0) return;
+    buttonSound();
+    PlayerInfo* player = PlayerInfo::getInstance();
+    auto button = UIManager::getInstance()->rewardAdButton.lock();
+    if (player->rewardAdReady && button && button->getColor() == eng::Color3B::WHITE) {
+        Adapter::getInstance()->send(SHOW_REWARDED_AD);
+        player->rewardAdReady = false;
+        button->setEnabled(false);
+        button->setColor(eng::Color3B::GRAY);
+        eng::log("REWARD ADMOB - MAIN");
+    } else {
+        eng::log("NOPE REWARD ADMOB - MAIN");
+    }
+}
+
+void MainScene::shareBtn(eng::Node*) {
+    if (!(popupState == 0 || (popupState == 1 && sidePanelOpen))) return;
+    buttonSound();
+    Adapter::getInstance()->send(SHARE_GAME);
+}
+
+void MainScene::moreGamesBtn(eng::Node*) {
+    if (popupState != 0 && popupState != 2) return;
+    buttonSound();
+    if (!MoreManager::getInstance()->isMoreViewOk()) return;
+    GameManager::getInstance()->showAdmob(false, false);
+    SoundManager::getInstance()->offBgm();
+    eng::Director::getInstance().replaceSceneWithFade(kMoreGamesFadeSeconds, MoreScene::createScene());
+}
+
+void MainScene::rewardBtn(eng::Node*) {
+    if (popupState != 1) return;
+    buttonSound();
+    Adapter::getInstance()->send(REWARD_CLAIM, std::string(PlayerInfo::getInstance()->getUUID()));
+}
+
+void MainScene::bgmBtn(eng::Node*) {
+    if (popupState != 1) return;
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (player->Bgm) {
+        UIManager::getInstance()->onMainBgm();
+        player->setBgm(false);
+    } else {
+        UIManager::getInstance()->offMainBgm();
+        player->setBgm(true);
+    }
+    buttonSound();
+}
+
+void MainScene::effectBtn(eng::Node*) {
+    if (popupState != 1) return;
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (player->Effect) {
+        UIManager::getInstance()->onMainEffect();
+        player->setEffect(false);
+    } else {
+        UIManager::getInstance()->offMainEffect();
+        player->setEffect(true);
+    }
+    buttonSound();
+}
+
+void MainScene::socialBtn(eng::Node*) {
+    if (popupState != 1) return;
+    buttonSound();
+    bool odd = UIManager::getInstance()->socialCount % 2 != 0;
+    Adapter::getInstance()->send(odd ? OPEN_SOCIAL_PAGE : OPEN_VIDEO_CHANNEL);
+}
+
+void MainScene::gotoReviewBtn(eng::Node*) {
+    if (popupState != 1) return;
+    buttonSound();
+    Adapter::getInstance()->send(OPEN_REVIEW);
+}
+
+void MainScene::helpBtn(eng::Node*) {
+    if (popupState != 1) return;
+    buttonSound();
+    Adapter::getInstance()->send(OPEN_HELP);
+}
+
+void MainScene::eu_gdprBtn(eng::Node*) {
+    if (popupState != 1) return;
+    buttonSound();
+    Adapter::getInstance()->ump_showPrivacyOptions();
+}
+
+void MainScene::achieveBtn(eng::Node*) {
+    buttonSound();
+    if (PlayerInfo::getInstance()->signIn) {
+        Adapter::getInstance()->send(SHOW_ACHIEVEMENTS);
+    } else {
+        Adapter::getInstance()->send(SIGN_IN, static_cast<int>(SHOW_ACHIEVEMENTS));
+    }
+}
+
+void MainScene::leaderboard(eng::Node*) {
+    buttonSound();
+    if (PlayerInfo::getInstance()->signIn) {
+        Adapter::getInstance()->send(SHOW_LEADERBOARDS);
+    } else {
+        Adapter::getInstance()->send(SIGN_IN, static_cast<int>(SHOW_LEADERBOARDS));
+    }
+}
+
+void MainScene::signBtn(eng::Node*) {
+    buttonSound();
+    Adapter::getInstance()->send(PlayerInfo::getInstance()->signIn ? SIGN_OUT : SIGN_IN);
+}
+
+void MainScene::everyDayBtn(eng::Node*) {
+    buttonSound();
+    UIManager::getInstance()->closeMainEveryDayPopUp();
+    popupState = 0;
+}
+
+void MainScene::closeRewardPopUpBtn(eng::Node*) {
+    UIManager::getInstance()->closeMainRewardPopUp();
+    // Back to what was open under it: the options panel in the usual case.
+    popupState = rewardReturnState == kNone ? 1 : rewardReturnState;
+    rewardReturnState = kNone;
 }

@@ -1,10 +1,66 @@
-// The main menu. Placeholder until the main-menu issue builds it: an empty scene.
+// The main menu: gold, daily gift, the stage list's touches, its buttons, popups and the back key.
 #pragma once
+#include <cstdint>
 #include <memory>
 
+#include "engine/Event.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 
 class MainScene : public eng::Layer {
 public:
     static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<MainScene> create();
+    bool init();
+    void onEnter() override;
+
+    // The reward answer's popup (over the options panel when it is open).
+    void openRewardPopUp(int amount);
+
+    void gotoGameScene(int stage);
+    void gotoMiniGameScene(eng::Node* sender);
+    // The level editor; no control of the menu leads here.
+    void gotoMapTool();
+
+    void onScrollTouch(eng::Node* sender, eng::ScrollView::TouchEventType kind, const eng::Touch& touch);
+    void sidePopUpCloseWait(float dt);
+    void onKeyPressed(eng::KeyCode key);
+
+    // Touches outside the buttons and the list (they close an open side panel).
+    bool onTouchBegan(eng::Touch& touch);
+    void onTouchEnded(eng::Touch& touch);
+
+    // exitBtn(false) asks, exitBtn(true) is the confirmed exit.
+    void exitBtn(bool confirmed);
+    void closeExitBtn(eng::Node* sender);
+    // -999 opens the shop, 999 closes it, 0 to 5 buys that pack.
+    void cashBtn(int index);
+    void gameCenterBtn(eng::Node* sender);
+    void optionBtn(eng::Node* sender);
+    void adMobRewardBtn(eng::Node* sender);
+    void shareBtn(eng::Node* sender);
+    void moreGamesBtn(eng::Node* sender);
+    void rewardBtn(eng::Node* sender);
+    void bgmBtn(eng::Node* sender);
+    void effectBtn(eng::Node* sender);
+    void socialBtn(eng::Node* sender);
+    void gotoReviewBtn(eng::Node* sender);
+    void helpBtn(eng::Node* sender);
+    void eu_gdprBtn(eng::Node* sender);
+    void achieveBtn(eng::Node* sender);
+    void leaderboard(eng::Node* sender);
+    void signBtn(eng::Node* sender);
+    void everyDayBtn(eng::Node* sender);
+    void closeRewardPopUpBtn(eng::Node* sender);
+
+    // 0: nothing open; 1: a side panel, the shop or the daily gift; 2: the exit popup or the reward popup.
+    int32_t popupState = 0;
+    bool sidePanelOpen = false;
+    int32_t selectedStage = 0;
+    // The state the reward popup returns to when it closes.
+    int32_t rewardReturnState = 0;
+
+private:
+    void closeSidePanels();
+    bool listenersAdded = false;
 };

@@ -1,0 +1,127 @@
+// The main menu: building it with its 1000 stage buttons, and one headless frame while the list is dragged.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/ScrollView.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "game/menu/MainScene.h"
+#include "game/player/PlayerInfo.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// A writable directory of its own, a quiet log and no sound device; the player was here today.
+void prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::string dir = (std::filesystem::temp_directory_path() / "bw-menu-bench").string() + "/";
+    std::filesystem::create_directories(dir);
+    eng::setLogToStderr(false);
+    eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
+    eng::FileUtils::getInstance().setWritablePath(dir);
+    eng::Clock::setVirtual(1699963200.0);
+    eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+    PlayerInfo* p = PlayerInfo::getInstance();
+    std::time_t now = eng::Clock::nowSeconds();
+    std::tm local{};
+    localtime_r(&now, &local);
+    p->lastContactDay = local.tm_yday;
+    p->challengeStageNumber = 400;
+}
+
+void BM_BuildMainMenu(benchmark::State& state) {
+    prepare();
+    auto& d = eng::Director::getInstance();
+    d.reset();
+    // Pictures are decoded once per run; the first build pays for that.
+    auto warm = MainScene::createScene();
+    for (auto _ : state) {
+        auto scene = MainScene::createScene();
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    d.reset();
+}
+
+// Takes the draw calls without rasterising them: what the scene graph costs a GPU-backed frame.
+class CountingRenderer : public eng::Renderer {
+public:
+    void beginFrame(eng::Color4B) override {}
+    void drawTexturedQuad(eng::Texture&, const eng::Rect&, const eng::Vec2[4], eng::Color4B) override { ++quads; }
+    void drawSolidQuad(const eng::Vec2[4], eng::Color4B) override { ++quads; }
+    void setClip(std::optional<eng::Rect>) override {}
+    void endFrame() override {}
+    long quads = 0;
+};
+
+enum class Draw { None, Counted, Software };
+
+// One long drag that goes up and down the list, 12 units a frame; each iteration is one frame.
+void scrollingFrames(benchmark::State& state, Draw draw) {
+    prepare();
+    auto& d = eng::Director::getInstance();
+    d.reset();
+    d.runWithScene(MainScene::createScene());
+    d.update(1.0f / 60.0f);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        eng::SdlRenderer software(sdl, eng::Size(720, 1280));
+        CountingRenderer counting;
+        auto& ev = eng::EventDispatcher::getInstance();
+        float y = 300.0f;
+        float dir = 12.0f;
+        ev.touchBegan(0, eng::Vec2(360, y));
+        long frames = 0;
+        for (auto _ : state) {
+            y += dir;
+            if (y > 900.0f || y < 300.0f) dir = -dir;
+            ev.touchMoved(0, eng::Vec2(360, y));
+            d.update(1.0f / 60.0f);
+            if (draw == Draw::Counted) d.draw(counting);
+            if (draw == Draw::Software) d.draw(software);
+            ++frames;
+        }
+        ev.touchEnded(0, eng::Vec2(360, y));
+        if (auto list = UIManager::getInstance()->stageList.lock()) {
+            if (draw != Draw::None) state.counters["buttonsDrawn"] = 1000 - list->lastCulled();
+            state.counters["listY"] = list->getInnerContainerPosition().y;
+        }
+        if (draw == Draw::Counted && frames > 0) {
+            state.counters["quadsPerFrame"] = static_cast<double>(counting.quads) / static_cast<double>(frames);
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    d.reset();
+}
+
+// The headless frame: input, schedules, actions (the headless backend draws only for screenshots).
+void BM_MainMenuFrameWhileScrolling(benchmark::State& state) { scrollingFrames(state, Draw::None); }
+// The same frame with the scene drawn to a renderer that only counts.
+void BM_MainMenuFrameWhileScrollingDrawCalls(benchmark::State& state) { scrollingFrames(state, Draw::Counted); }
+// The same frame rasterised by SDL's software renderer (what a screenshot costs; no GPU).
+void BM_MainMenuFrameWhileScrollingSoftware(benchmark::State& state) { scrollingFrames(state, Draw::Software); }
+
+}  // namespace
+
+BENCHMARK(BM_BuildMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrameWhileScrolling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrameWhileScrollingDrawCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrameWhileScrollingSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
