@@ -83,6 +83,8 @@ DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c))
 }
 
 DesktopPlatform::~DesktopPlatform() {
+    // The table's handlers point back here: never leave them reachable after we are gone.
+    if (table && eng::getPlatformChannel() == table.get()) eng::setPlatformChannel(nullptr);
     if (callLog) std::fclose(callLog);
 }
 
@@ -100,6 +102,7 @@ void DesktopPlatform::install() {
     table = std::make_shared<eng::TablePlatformChannel>();
     table->setObserver([this](const std::string& m, const eng::PlatformArgs& a) { logCall(m, a); });
     registerJniManager();
+    registerDesktopAgree(*table, config);
     if (config.mode == "sandbox") registerSandbox();
     eng::setPlatformChannel(table);
 }

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/promo/ContentServer.h"
+
 namespace {
 bool needsValue(const std::string& flag) {
     return flag == "--resources" || flag == "--writable" || flag == "--lang" || flag == "--now" ||
            flag == "--platform" || flag == "--log" || flag == "--platform-log" || flag == "--input-script" ||
-           flag == "--frames" || flag == "--screenshot" || flag == "--start";
+           flag == "--frames" || flag == "--screenshot" || flag == "--start" || flag == "--content-server" ||
+           flag == "--policy-server" || flag == "--ca-file";
 }
 
 bool validStart(const std::string& s) {
@@ -39,12 +42,18 @@ std::string usageText() {
            "  --frames N                 run N frames (with --screenshot: then write it), then exit\n"
            "  --screenshot FILE.png      write a PNG of the screen (720 x 1280)\n"
            "  --start stage:N|challenge:N|editor\n"
+           "  --content-server URL       https:// address of the content server (none: nothing is fetched)\n"
+           "  --policy-server URL        https:// address of the terms and privacy pages\n"
+           "  --ca-file PATH             also trust this certificate authority (PEM), e.g. a local server's\n"
            "  --help, --version\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (const char* r = std::getenv("BRINDLEWICK_RESOURCES"); r && *r) o.resources.push_back(r);
     if (const char* w = std::getenv("BRINDLEWICK_WRITABLE"); w && *w) o.writable = w;
+    if (const char* c = std::getenv("BRINDLEWICK_CONTENT_SERVER"); c && *c) o.contentServer = c;
+    if (const char* p = std::getenv("BRINDLEWICK_POLICY_SERVER"); p && *p) o.policyServer = p;
+    if (const char* f = std::getenv("BRINDLEWICK_CA_FILE"); f && *f) o.caFile = f;
     bool resourcesFromFlags = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -103,12 +112,23 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.start = v;
+        } else if (a == "--content-server" || a == "--policy-server") {
+            (a == "--content-server" ? o.contentServer : o.policyServer) = v;
+        } else if (a == "--ca-file") {
+            o.caFile = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
         } else {
             error = "unknown flag " + a;
+            return false;
+        }
+    }
+    // Flags and environment alike: only https:// addresses.
+    for (const auto* server : {&o.contentServer, &o.policyServer}) {
+        if (!server->empty() && !content::isServerAddress(*server)) {
+            error = "a server address must be https://host[:port], not " + *server;
             return false;
         }
     }

@@ -6,18 +6,23 @@
 #include <cstdlib>
 #include <thread>
 
+#include "desktop/DesktopAgree.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/MoreScript.h"
 #include "desktop/InputScript.h"
 #include "desktop/Options.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Http.h"
+#include "engine/HttpCurl.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/backend/Backend.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartTarget.h"
+#include "game/promo/ContentServer.h"
 
 namespace {
 
@@ -69,6 +74,16 @@ int runBrindlewick(int argc, char** argv) {
         eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
     }
 
+    // Without a content server nothing is fetched; the client is there for whoever asks.
+    content::setContentServer(o.contentServer);
+    content::setPolicyServer(o.policyServer);
+    eng::CurlHttpOptions http;
+    http.caFile = o.caFile;
+    eng::setHttpClient(eng::makeCurlHttpClient(http));
+    DesktopAgreeSettings agree;
+    agree.headless = o.headless;
+    setDesktopAgreeSettings(agree);
+
     DesktopPlatform platform({o.platform, o.lang, o.platformLog});
     platform.install();
     eng::Scheduler::getInstance().scheduleGlobal([&platform](float dt) { platform.update(dt); },
@@ -85,7 +100,10 @@ int runBrindlewick(int argc, char** argv) {
         return 1;
     }
 
+    startDesktopMore();
+
     ScriptRunner runner(*backend, app);
+    addMoreScriptCommands(runner);
     int status = 0;
     if (!o.inputScript.empty()) {
         if (!runner.load(o.inputScript, error)) {
@@ -106,5 +124,7 @@ int runBrindlewick(int argc, char** argv) {
         }
     }
     eng::Director::getInstance().reset();
+    // Stops the HTTP worker before the engine's statics go away.
+    eng::setHttpClient(nullptr);
     return status;
 }

@@ -1,7 +1,327 @@
-// The single cross-promotion manager.
+// Cross-promotion fetching: main and category documents, cached pictures, final check, offer decision.
 #include "game/promo/MoreManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpCurl.h"
+#include "engine/Texture.h"
+#include "game/promo/ContentServer.h"
+
+namespace {
+
+bool isWord(const std::string& s, const char* word) { return content::sameText(s, word); }
+
+bool isEmptyText(const std::string& s) { return s.empty() || isWord(s, "empty"); }
+
+// A country list matches when any part's first two letters equal the country's.
+bool countryListed(const std::string& list, const std::string& country) {
+    const std::string want = country.substr(0, 2);
+    for (const auto& part : content::splitBars(list)) {
+        if (content::sameText(part.substr(0, 2), want)) return true;
+    }
+    return false;
+}
+
+// A member of an object looked up by key, letter case ignored when there is no exact match.
+const Json::Value* memberIgnoringCase(const Json::Value& obj, const std::string& key) {
+    if (!obj.isObject()) return nullptr;
+    if (const Json::Value* v = obj.find(key.data(), key.data() + key.size())) return v;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (content::sameText(it.name(), key)) return &*it;
+    }
+    return nullptr;
+}
+
+std::string textOf(const Json::Value* v, const std::string& def) {
+    if (!v) return def;
+    Json::Value holder(Json::objectValue);
+    holder["v"] = *v;
+    return content::textMember(holder, "v", def);
+}
+
+// 64-bit FNV-1a: the cache name of a URL.
+std::string urlHash(const std::string& url) {
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : url) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+const char* const kEtcKeys[MoreManager::ETC_COUNT] = {"", "GOTIT_IMG_URL", "ICONBACK_IMG_URL",
+                                                      "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
+
+}  // namespace
 
 MoreManager* MoreManager::getInstance() {
     static MoreManager* instance = new MoreManager();
     return instance;
+}
+
+std::string MoreManager::cacheDirectory() { return eng::FileUtils::getInstance().getWritablePath() + kCacheFolder; }
+
+std::string MoreManager::localFileFor(const std::string& url) const {
+    // Never the server's own file name: it could name the save file or climb out of the folder.
+    return cacheDirectory() + urlHash(url) + imgExt;
+}
+
+void MoreManager::fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done) {
+    eng::HttpRequest request;
+    request.url = url;
+    request.connectTimeoutSeconds = 10;
+    request.totalTimeoutSeconds = totalSeconds;
+    request.maxBytes = maxBytes;
+    request.tag = "more";
+    const uint32_t gen = generation;
+    eng::getHttpClient().get(request, [this, gen, done = std::move(done)](const eng::HttpResponse& r) {
+        if (gen != generation) return;
+        done(r);
+    });
+}
+
+void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN screen, const std::string& own,
+                              const std::string& countryCode, const std::string&, bool noPage) {
+    ++generation;
+    noPageAfterLogo = noPage;
+    rate = kDefaultRate;
+    ready = false;
+    firstAskPending = true;
+    iconsDone = 0;
+    etcDone = 0;
+    iconList.clear();
+    for (auto& e : g_etcInfo) e = _EtcInfo{};
+    imgExt = imgType == QUOV_IMGTYPE_PNG ? ".png" : ".webp";
+    system = os;
+    layout = screen;
+    ownId = own;
+    country = countryCode;
+
+    const std::string& server = content::getContentServer();
+    if (server.empty()) return;
+    eng::FileUtils::getInstance().createDirectory(cacheDirectory());
+    fetch(server + kMainPath, eng::kDocumentMaxBytes, eng::kDocumentTimeoutSeconds, [this](const eng::HttpResponse& r) {
+        if (r.succeeded && r.status == 200) setMoreJson_main(std::string(r.body.begin(), r.body.end()));
+    });
+}
+
+void MoreManager::setMoreJson_main(const std::string& text) {
+    Json::Value doc;
+    if (!content::parseDocument(text, doc) || !doc.isObject()) return;
+    std::string category = textOf(memberIgnoringCase(doc["APPS"], ownId), "none");
+    if (isWord(category, "none")) return;
+    std::string url = textOf(memberIgnoringCase(doc["CATEGORYS"], category), "none");
+    if (isWord(url, "none")) return;
+    connect_cdn_new(url);
+}
+
+void MoreManager::connect_cdn_new(const std::string& url) {
+    fetch(url, eng::kDocumentMaxBytes, eng::kDocumentTimeoutSeconds, [this](const eng::HttpResponse& r) {
+        if (r.succeeded && r.status == 200) setMoreJson(std::string(r.body.begin(), r.body.end()));
+    });
+}
+
+void MoreManager::setMoreJson(const std::string& text) {
+    Json::Value doc;
+    if (!content::parseDocument(text, doc)) return;
+
+    std::string deny = content::textMember(doc, "DENY_APPID", "empty");
+    if (!isEmptyText(deny)) {
+        for (const auto& part : content::splitBars(deny)) {
+            if (content::sameText(part, ownId)) return;
+        }
+    }
+    rate = static_cast<int16_t>(std::clamp(content::intMember(doc, "RATE", kDefaultRate), -32768, 32767));
+
+    for (int i = 0; i < ETC_COUNT; ++i) {
+        const char* key = i == ETC_BG ? (layout == QUOV_SCREEN_COL ? "BG_IMG_URL_COL" : "BG_IMG_URL_ROW") : kEtcKeys[i];
+        std::string url = content::textMember(doc, key, "empty");
+        g_etcInfo[i].path = url;
+        if (isWord(url, "empty")) return;
+        setEtcProc(i);
+    }
+
+    const bool ios = system == QUOV_OS_IOS;
+    const Json::Value empty(Json::arrayValue);
+    const Json::Value& games = doc.isObject() && doc["PACKAGE"].isArray() ? doc["PACKAGE"] : empty;
+    for (const auto& game : games) {
+        std::string allow = content::textMember(game, ios ? "IOS_ALLOW_CONTRY_CODE" : "AOS_ALLOW_CONTRY_CODE", "empty");
+        std::string denyList = content::textMember(game, ios ? "IOS_DENY_CONTRY_CODE" : "AOS_DENY_CONTRY_CODE", "empty");
+        std::string id = content::textMember(game, ios ? "iOS_APPID" : "AOS_PACKAGE", "empty");
+        std::string icon = content::textMember(game, "IMG_URL", "empty");
+        if (isEmptyText(id) || isEmptyText(icon)) continue;
+        const bool allowAll = isEmptyText(allow) || isWord(allow, "all");
+        const bool denyNone = isEmptyText(denyList) || isWord(denyList, "all");
+        const bool open = allowAll && denyNone;
+        if (!open && country.empty()) continue;
+        if (content::sameText(id, ownId)) continue;
+        if (!open) {
+            if (!allowAll) {
+                if (!countryListed(allow, country)) continue;
+            } else if (countryListed(denyList, country)) {
+                continue;
+            }
+        }
+        std::string url = icon + imgExt;
+        std::string file = localFileFor(url);
+        if (eng::FileUtils::getInstance().isFileExist(file)) {
+            iconList.push_back({1, file, id});
+        } else {
+            iconList.push_back({0, url, id});
+        }
+    }
+
+    // Copied first: a download answer cannot arrive inside this loop, but the list must not move under it.
+    std::vector<std::string> toFetch;
+    for (const auto& e : iconList) {
+        if (e.flag == 1) ++iconsDone;
+        else toFetch.push_back(e.path);
+    }
+    for (const auto& url : toFetch) {
+        fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
+              [this, url](const eng::HttpResponse& r) { iconDownloaded(url, r); });
+    }
+    checkIconsComplete();
+}
+
+void MoreManager::setEtcProc(int index) {
+    if (index < 0 || index >= ETC_COUNT) return;
+    _EtcInfo& e = g_etcInfo[index];
+    e.path += imgExt;
+    std::string file = localFileFor(e.path);
+    if (eng::FileUtils::getInstance().isFileExist(file)) {
+        ++etcDone;
+        e.path = file;
+        e.flag = 1;
+        return;
+    }
+    std::string url = e.path;
+    fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
+          [this, url](const eng::HttpResponse& r) { etcDownloaded(url, r); });
+}
+
+bool MoreManager::storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file) {
+    if (!r.succeeded || r.status != 200) return false;
+    file = localFileFor(url);
+    // Written whole to a temporary file and renamed into place.
+    return eng::FileUtils::getInstance().writeDataToFile(r.body, file);
+}
+
+void MoreManager::iconDownloaded(const std::string& url, const eng::HttpResponse& r) {
+    std::string file;
+    if (!storePicture(url, r, file)) return;
+    for (auto& e : iconList) {
+        if (e.path == url) {
+            e.path = file;
+            e.flag = 1;
+            ++iconsDone;
+        }
+    }
+    checkIconsComplete();
+}
+
+void MoreManager::etcDownloaded(const std::string& url, const eng::HttpResponse& r) {
+    std::string file;
+    if (!storePicture(url, r, file)) return;
+    for (auto& e : g_etcInfo) {
+        if (e.path == url) {
+            e.path = file;
+            e.flag = 1;
+            ++etcDone;
+        }
+    }
+    if (etcDone == ETC_COUNT) package_install_check();
+}
+
+void MoreManager::checkIconsComplete() {
+    if (iconsDone >= kPageIcons && static_cast<size_t>(iconsDone) == iconList.size()) package_install_check();
+}
+
+void MoreManager::package_install_check() {
+    // Ready is never taken back, and the installed marks must not be redone by a late answer.
+    if (ready) return;
+    if (etcDone != ETC_COUNT || iconsDone < kPageIcons || static_cast<size_t>(iconsDone) != iconList.size()) return;
+    auto& files = eng::FileUtils::getInstance();
+    auto loads = [](const std::string& path) { return eng::TextureCache::getInstance().addImage(path) != nullptr; };
+
+    for (auto& e : g_etcInfo) {
+        if (e.path.empty()) return;
+        if (!loads(e.path)) {
+            files.removeFile(e.path);
+            e.path.clear();
+            e.flag = 0;
+            return;
+        }
+    }
+    bool allInPlace = true;
+    for (auto& e : iconList) {
+        if (e.flag != 1) allInPlace = false;
+        e.flag = 0;
+        if (e.path.empty()) return;
+        if (!loads(e.path)) {
+            files.removeFile(e.path);
+            e.path.clear();
+            return;
+        }
+    }
+    if (!allInPlace) return;
+    for (const auto& e : g_etcInfo) {
+        if (e.flag != 1) return;
+    }
+    for (const auto& name : installed) {
+        for (auto& e : iconList) {
+            if (content::sameText(e.id, name)) e.flag = 1;
+        }
+    }
+    ready = true;
+}
+
+bool MoreManager::isMoreViewOk() {
+    if (!firstAskPending) return ready;
+    firstAskPending = false;
+    if (noPageAfterLogo) return false;
+    if (!ready) return false;
+    std::srand(static_cast<unsigned>(eng::Clock::nowSeconds()));
+    return std::rand() % 100 < rate;
+}
+
+bool MoreManager::getIconlist(_IconInfo icons[kPageIcons], _MoreEtcImgInfo& etc) {
+    if (!ready || iconList.size() < static_cast<size_t>(kPageIcons)) return false;
+    for (int i = 0; i < ETC_COUNT; ++i) etc.path[i] = g_etcInfo[i].path;
+    std::srand(static_cast<unsigned>(eng::Clock::nowSeconds()));
+    std::vector<size_t> remaining(iconList.size());
+    for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = i;
+    for (int k = 0; k < kPageIcons; ++k) {
+        size_t pick = static_cast<size_t>(std::rand()) % remaining.size();
+        icons[k] = iconList[remaining[pick]];
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    return true;
+}
+
+void MoreManager::addInstalledPackage(const std::string& packageName) { installed.push_back(packageName); }
+
+void MoreManager::platformMoreSet(const char* idKey, const char* imgType, const char* countryCode, const char* own,
+                                  const char* fifth, int screen, int noPage) {
+    if (!idKey || !imgType || !own || !fifth) return;
+    const std::string key = idKey, type = imgType;
+    QUOV_OS os;
+    if (key == "AOS_PACKAGE") os = QUOV_OS_AOS;
+    else if (key == "iOS_APPID") os = QUOV_OS_IOS;
+    else return;
+    QUOV_IMGTYPE img;
+    if (type == "webp") img = QUOV_IMGTYPE_WEBP;
+    else if (type == "png") img = QUOV_IMGTYPE_PNG;
+    else return;
+    getInstance()->connect_cdn(os, img, screen != 0 ? QUOV_SCREEN_COL : QUOV_SCREEN_ROW, own,
+                               countryCode ? countryCode : "", fifth, noPage == 1);
+}
+
+void MoreManager::platformInstallPackage(const char* packageName) {
+    if (packageName) getInstance()->addInstalledPackage(packageName);
 }

@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/backend/jni/JniPlatformChannel.h"
 #include "game/platform/Adapter.h"
+#include "game/platform/jni/agree_servers.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::setJavaVM(vm);
     eng::setPlatformChannel(std::make_shared<eng::JniPlatformChannel>(vm));
     configureFiles();
+    configureServers();
     return JNI_VERSION_1_6;
 }
 
