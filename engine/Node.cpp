@@ -125,13 +125,16 @@ void Node::setRotation(float d) { rotation = d; }
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = opacity;
-    for (Node* p = parent; p; p = p->parent) o = o * p->opacity / 255;
+    for (Node* p = parent; p; p = p->parent) {
+        if (p->cascadeOpacity) o = o * p->opacity / 255;
+    }
     return static_cast<uint8_t>(o);
 }
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = color.r, g = color.g, b = color.b;
     for (Node* p = parent; p; p = p->parent) {
+        if (!p->cascadeColor) continue;
         r = r * p->color.r / 255;
         g = g * p->color.g / 255;
         b = b * p->color.b / 255;
@@ -235,10 +238,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
               static_cast<uint8_t>(unsigned(color.b) * parentColor.b / 255));
     sortChildren();
     auto copy = children;
+    uint8_t childOpacity = cascadeOpacity ? o : parentOpacity;
+    Color3B childColor = cascadeColor ? c : parentColor;
     size_t i = 0;
-    for (; i < copy.size() && copy[i]->zOrder < 0; ++i) copy[i]->visit(renderer, world, o, c);
+    for (; i < copy.size() && copy[i]->zOrder < 0; ++i) copy[i]->visit(renderer, world, childOpacity, childColor);
     draw(renderer, world, Color4B(c, o));
-    for (; i < copy.size(); ++i) copy[i]->visit(renderer, world, o, c);
+    for (; i < copy.size(); ++i) copy[i]->visit(renderer, world, childOpacity, childColor);
 }
 
 void Node::walkDrawOrder(const std::function<void(Node*)>& fn) {

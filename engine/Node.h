@@ -73,6 +73,12 @@ public:
     virtual void setColor(const Color3B& c) { color = c; }
     const Color3B& getColor() const { return color; }
     Color3B getDisplayedColor() const;
+    // Whether children are faded and tinted with this node (on by default). A popup's backdrop turns
+    // it off: fading the backdrop must not fade the popup laid on it.
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity; }
+    void setCascadeColorEnabled(bool on) { cascadeColor = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor; }
     void setName(const std::string& n) { name = n; }
     const std::string& getName() const { return name; }
     void setTag(int t) { tag = t; }
@@ -145,6 +151,8 @@ protected:
     std::string name;
     int tag = -1;
     bool ignoreAnchor = false;
+    bool cascadeOpacity = true;
+    bool cascadeColor = true;
     bool running = false;
     bool paused = false;
 };

@@ -103,6 +103,20 @@ TEST(NodeColour, OpacityAndTintCascade) {
     EXPECT_EQ(leaf->getDisplayedColor(), eng::Color3B(127, 128, 0));
 }
 
+TEST(NodeColour, ABackdropWithoutCascadeFadesOnlyItself) {
+    auto backdrop = Node::create();
+    auto popup = Node::create();
+    backdrop->addChild(popup);
+    backdrop->setOpacity(0);
+    backdrop->setColor(eng::Color3B(0, 0, 0));
+    backdrop->setCascadeOpacityEnabled(false);
+    backdrop->setCascadeColorEnabled(false);
+    EXPECT_EQ(popup->getDisplayedOpacity(), 255);
+    EXPECT_EQ(popup->getDisplayedColor(), eng::Color3B(255, 255, 255));
+    backdrop->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(popup->getDisplayedOpacity(), 0);
+}
+
 TEST(NodeTransform, ConvertsBetweenSpaces) {
     auto root = Node::create();
     auto child = Node::create();
