@@ -1,0 +1,16 @@
+# Mirrors the resource tree for tests without the shipped map files, so a test's own boards are the
+# only ones it sees (round counts look through every root). Links, not copies.
+file(REMOVE_RECURSE ${DST})
+file(MAKE_DIRECTORY ${DST}/data)
+file(GLOB entries RELATIVE ${SRC} ${SRC}/*)
+foreach(entry ${entries})
+    if(NOT entry STREQUAL "data" AND NOT entry MATCHES "^CMakeFiles$|\\.cmake$")
+        file(CREATE_LINK ${SRC}/${entry} ${DST}/${entry} SYMBOLIC)
+    endif()
+endforeach()
+file(GLOB data_entries RELATIVE ${SRC}/data ${SRC}/data/*)
+foreach(entry ${data_entries})
+    if(NOT entry MATCHES "^map_stage|^ERROR_map_stage")
+        file(CREATE_LINK ${SRC}/data/${entry} ${DST}/data/${entry} SYMBOLIC)
+    endif()
+endforeach()
