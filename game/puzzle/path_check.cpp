@@ -1,0 +1,691 @@
+// The path check and its two searches (the plain reference and the fast one with the same results).
+#include "game/puzzle/path_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace puzzle {
+
+namespace {
+
+std::string format(const char* fmt, long long v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// The first pinCount rows and columns of a table as one flat array; cells the table lacks are 0.
+std::vector<int32_t> flatTable(const PinPairTable& table, int32_t n) {
+    std::vector<int32_t> m(static_cast<size_t>(n) * n, 0);
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = 0; b < n; ++b) m[static_cast<size_t>(a) * n + b] = table.get(a, b);
+    return m;
+}
+
+int32_t pos(int32_t v) { return v > 0 ? v : 0; }
+
+int64_t diagonalCapacity(int32_t d) { return d > 0 ? (static_cast<int64_t>(d) + 1) / 2 : 0; }
+
+// ---- the reference: the search exactly as the editor has always run it ----
+
+class ReferenceSearch {
+public:
+    ReferenceSearch(const PinPairTable& table, int32_t n, int32_t steps, uint64_t budget)
+        : n(n), m(flatTable(table, n)), path(static_cast<size_t>(steps) + 1, kNone), cursor(steps), budget(budget) {}
+
+    void dfs(int32_t pin) {
+        if (aborted) return;
+        ++stats.nodes;
+        if (budget != 0 && stats.nodes > budget) {
+            aborted = true;
+            return;
+        }
+        path[static_cast<size_t>(cursor)] = pin;
+        if (path[0] != kNone || n <= 0) return;
+        if (pin < 0 || pin >= n) return;
+        for (int32_t i = 0; i < n && path[0] == kNone; ++i) {
+            int32_t& fwd = m[static_cast<size_t>(pin) * n + i];
+            int32_t& back = m[static_cast<size_t>(i) * n + pin];
+            const int32_t a = fwd;
+            if (a <= 0) continue;
+            const bool two = a == back;
+            fwd -= 1;
+            if (two) back -= 1;
+            --cursor;
+            dfs(i);
+            ++cursor;
+            fwd += 1;
+            if (two) back += 1;
+            if (aborted) return;
+        }
+    }
+
+    int32_t n;
+    std::vector<int32_t> m;
+    std::vector<int32_t> path;
+    int32_t cursor;
+    uint64_t budget;
+    bool aborted = false;
+    SearchStats stats;
+};
+
+// ---- the fast search ----
+
+// Dead states: open addressing over packed keys (the used passes of every line, the pin and the
+// passes still to make). Full keys are stored, so a hit is always the same state.
+class DeadStates {
+public:
+    explicit DeadStates(size_t words) : words(words) {}
+
+    bool contains(const uint64_t* key, uint64_t head) const {
+        if (slots == 0) return false;
+        size_t i = hash(key, head) & (slots - 1);
+        while (true) {
+            const uint64_t* s = &table[i * stride()];
+            if (s[0] == 0) return false;
+            if (s[0] == head + 1 && std::equal(key, key + words, s + 1)) return true;
+            i = (i + 1) & (slots - 1);
+        }
+    }
+
+    // Returns false when the memory cap stops it from remembering more.
+    bool insert(const uint64_t* key, uint64_t head) {
+        if ((used + 1) * 2 > slots && !grow()) return false;
+        size_t i = hash(key, head) & (slots - 1);
+        while (true) {
+            uint64_t* s = &table[i * stride()];
+            if (s[0] == 0) {
+                s[0] = head + 1;
+                std::copy(key, key + words, s + 1);
+                ++used;
+                return true;
+            }
+            if (s[0] == head + 1 && std::equal(key, key + words, s + 1)) return true;
+            i = (i + 1) & (slots - 1);
+        }
+    }
+
+private:
+    static constexpr size_t kMaxBytes = size_t(256) << 20;
+
+    size_t stride() const { return words + 1; }
+
+    static uint64_t mix(uint64_t x) {
+        x += 0x9e3779b97f4a7c15ull;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    }
+
+    size_t hash(const uint64_t* key, uint64_t head) const {
+        uint64_t h = mix(head);
+        for (size_t k = 0; k < words; ++k) h = mix(h ^ key[k]);
+        return static_cast<size_t>(h);
+    }
+
+    bool grow() {
+        size_t next = slots == 0 ? 1024 : slots * 2;
+        if (next * stride() * sizeof(uint64_t) > kMaxBytes) return false;
+        std::vector<uint64_t> old = std::move(table);
+        size_t oldSlots = slots;
+        table.assign(next * stride(), 0);
+        slots = next;
+        used = 0;
+        for (size_t j = 0; j < oldSlots; ++j) {
+            const uint64_t* s = &old[j * stride()];
+            if (s[0] != 0) insert(s + 1, s[0] - 1);
+        }
+        return true;
+    }
+
+    size_t words;
+    size_t slots = 0;
+    size_t used = 0;
+    std::vector<uint64_t> table;
+};
+
+class FastSearch {
+public:
+    FastSearch(const PinPairTable& table, int32_t n, int32_t steps)
+        : n(n), steps(steps), m(flatTable(table, n)), memo(0) {
+        setUp();
+    }
+
+    SearchResult run(int32_t start) {
+        SearchResult r;
+        if (steps == 0) {
+            r.complete = true;
+            r.path.assign(1, start);
+            return r;
+        }
+        // More passes than the table can ever give: no stroke, and no path worth allocating.
+        if (steps < 0 || n <= 0 || start < 0 || start >= n || static_cast<int64_t>(steps) > capacity) {
+            r.stats = stats;
+            r.stats.nodes = 1;
+            return r;
+        }
+        path.assign(static_cast<size_t>(steps) + 1, kNone);
+        path[static_cast<size_t>(steps)] = start;
+        ++stats.nodes;
+        if (!viable(start, steps)) {
+            r.stats = stats;
+            return r;
+        }
+        struct Frame {
+            int32_t pin;
+            uint32_t next;
+            int32_t child;
+            bool two;
+        };
+        std::vector<Frame> stack;
+        stack.reserve(static_cast<size_t>(steps) + 1);
+        stack.push_back({start, 0, -1, false});
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const int32_t left = steps - static_cast<int32_t>(stack.size() - 1);
+            if (f.child >= 0) {
+                undo(f.pin, f.child, f.two);
+                f.child = -1;
+            }
+            const std::vector<int32_t>& nb = adjacent[static_cast<size_t>(f.pin)];
+            bool descended = false;
+            while (f.next < nb.size()) {
+                const int32_t v = nb[f.next++];
+                const int32_t a = cell(f.pin, v);
+                if (a <= 0) continue;
+                const bool two = a == cell(v, f.pin);
+                apply(f.pin, v, two);
+                f.child = v;
+                f.two = two;
+                path[static_cast<size_t>(left - 1)] = v;
+                if (left - 1 == 0) {
+                    r.complete = true;
+                    r.path = path;
+                    r.stats = stats;
+                    return r;
+                }
+                ++stats.nodes;
+                if (viable(v, left - 1)) {
+                    stack.push_back({v, 0, -1, false});
+                    descended = true;
+                    break;
+                }
+                undo(f.pin, v, two);
+                f.child = -1;
+            }
+            if (!descended) {
+                if (memoOn && memo.insert(key.data(), head(f.pin, left))) ++stats.memoStored;
+                stack.pop_back();
+            }
+        }
+        r.stats = stats;
+        return r;
+    }
+
+private:
+    struct Pair {
+        int32_t a;
+        int32_t b;  // a < b, or a == b for a diagonal entry
+    };
+    struct Unit {
+        size_t word = 0;
+        int shift = 0;
+    };
+
+    int32_t& cell(int32_t a, int32_t b) { return m[static_cast<size_t>(a) * n + b]; }
+
+    void setUp() {
+        const size_t cells = static_cast<size_t>(n) * n;
+        adjacent.assign(static_cast<size_t>(n), {});
+        pairOf.assign(cells, -1);
+        unitOf.assign(cells, -1);
+        rowPositive.assign(static_cast<size_t>(n), 0);
+        degree.assign(static_cast<size_t>(n), 0);
+        balance.assign(static_cast<size_t>(n), 0);
+        twoWayDegree.assign(static_cast<size_t>(n), 0);
+        lowToHigh.assign(static_cast<size_t>(n), 0);
+        for (int32_t a = 0; a < n; ++a)
+            for (int32_t b = 0; b < n; ++b)
+                if (cell(a, b) > 0) {
+                    adjacent[static_cast<size_t>(a)].push_back(b);
+                    ++rowPositive[static_cast<size_t>(a)];
+                }
+
+        // Packed key fields: one per two-way pair (both entries move together for good), one per
+        // other positive entry; a field holds the passes used so far.
+        std::vector<int> widths;
+        int32_t maxInitial = 0;
+        auto addUnit = [&](int32_t maxUsed) {
+            int w = 1;
+            while ((int64_t(1) << w) <= maxUsed) ++w;
+            widths.push_back(w);
+            return static_cast<int32_t>(widths.size() - 1);
+        };
+        for (int32_t a = 0; a < n; ++a) {
+            for (int32_t b = a; b < n; ++b) {
+                const int32_t x = cell(a, b), y = cell(b, a);
+                if (x <= 0 && y <= 0) continue;
+                maxInitial = std::max({maxInitial, x, y});
+                const int32_t p = static_cast<int32_t>(pairs.size());
+                pairs.push_back({a, b});
+                pairOf[static_cast<size_t>(a) * n + b] = p;
+                pairOf[static_cast<size_t>(b) * n + a] = p;
+                if (a == b) {
+                    unitOf[static_cast<size_t>(a) * n + a] = addUnit(x + 1);
+                } else if (x == y) {
+                    int32_t u = addUnit(x);
+                    unitOf[static_cast<size_t>(a) * n + b] = u;
+                    unitOf[static_cast<size_t>(b) * n + a] = u;
+                } else {
+                    if (x > 0) unitOf[static_cast<size_t>(a) * n + b] = addUnit(x);
+                    if (y > 0) unitOf[static_cast<size_t>(b) * n + a] = addUnit(y);
+                }
+            }
+        }
+        size_t word = 0;
+        int used = 0;
+        for (int w : widths) {
+            if (used + w > 64) {
+                ++word;
+                used = 0;
+            }
+            units.push_back({word, used});
+            used += w;
+        }
+        key.assign(widths.empty() ? 1 : word + 1, 0);
+        memo = DeadStates(key.size());
+        // Counts past what a byte-sized field layout expects would make keys huge; such tables are
+        // not boards, so they are searched without remembering.
+        memoOn = maxInitial <= 255;
+
+        for (size_t p = 0; p < pairs.size(); ++p) account(static_cast<int32_t>(p), +1);
+    }
+
+    // Adds or removes a pair's share of the running totals.
+    void account(int32_t p, int sign) {
+        const Pair& pr = pairs[static_cast<size_t>(p)];
+        if (pr.a == pr.b) {
+            capacity += sign * diagonalCapacity(cell(pr.a, pr.a));
+            return;
+        }
+        const int32_t x = cell(pr.a, pr.b), y = cell(pr.b, pr.a);
+        int64_t cap;
+        if (x == y) {
+            cap = pos(x);
+            twoWayDegree[static_cast<size_t>(pr.a)] += sign * cap;
+            twoWayDegree[static_cast<size_t>(pr.b)] += sign * cap;
+            lowToHigh[static_cast<size_t>(pr.a)] += sign * cap;
+            lowToHigh[static_cast<size_t>(pr.b)] -= sign * cap;
+        } else {
+            cap = static_cast<int64_t>(pos(x)) + pos(y);
+            const int64_t net = static_cast<int64_t>(pos(x)) - pos(y);
+            balance[static_cast<size_t>(pr.a)] += sign * net;
+            balance[static_cast<size_t>(pr.b)] -= sign * net;
+            if (cap > 0) oneWayPairs += sign;
+        }
+        capacity += sign * cap;
+        for (int32_t v : {pr.a, pr.b}) {
+            int64_t& d = degree[static_cast<size_t>(v)];
+            if (d & 1) --oddPins;
+            d += sign * cap;
+            if (d & 1) ++oddPins;
+        }
+    }
+
+    void lower(int32_t a, int32_t b, int32_t by) {
+        int32_t& c = cell(a, b);
+        const bool was = c > 0;
+        c -= by;
+        if (was && c <= 0) --rowPositive[static_cast<size_t>(a)];
+    }
+
+    void raise(int32_t a, int32_t b, int32_t by) {
+        int32_t& c = cell(a, b);
+        const bool was = c > 0;
+        c += by;
+        if (!was && c > 0) ++rowPositive[static_cast<size_t>(a)];
+    }
+
+    void bump(int32_t a, int32_t b, int64_t by) {
+        const Unit& u = units[static_cast<size_t>(unitOf[static_cast<size_t>(a) * n + b])];
+        key[u.word] += static_cast<uint64_t>(by) << u.shift;
+    }
+
+    void keyStep(int32_t a, int32_t b, bool two, int sign) {
+        if (a == b) {
+            bump(a, a, 2 * sign);
+        } else if (unitOf[static_cast<size_t>(a) * n + b] == unitOf[static_cast<size_t>(b) * n + a]) {
+            bump(a, b, sign);
+        } else {
+            bump(a, b, sign);
+            if (two) bump(b, a, sign);
+        }
+    }
+
+    void apply(int32_t a, int32_t b, bool two) {
+        const int32_t p = pairOf[static_cast<size_t>(a) * n + b];
+        account(p, -1);
+        lower(a, b, 1);
+        if (two) lower(b, a, 1);
+        account(p, +1);
+        keyStep(a, b, two, +1);
+    }
+
+    void undo(int32_t a, int32_t b, bool two) {
+        const int32_t p = pairOf[static_cast<size_t>(a) * n + b];
+        account(p, -1);
+        raise(a, b, 1);
+        if (two) raise(b, a, 1);
+        account(p, +1);
+        keyStep(a, b, two, -1);
+    }
+
+    static uint64_t head(int32_t pin, int32_t left) { return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(pin); }
+
+    // False only when no stroke of `left` more passes can start at `pin` from the current table.
+    bool viable(int32_t pin, int32_t left) {
+        if (capacity < left) {
+            ++stats.cuts;
+            return false;
+        }
+        if (memoOn && memo.contains(key.data(), head(pin, left))) {
+            ++stats.memoHits;
+            return false;
+        }
+        // When every remaining pass has to be made, each later pass uses up exactly one unit of
+        // capacity (a pass that made two unequal counts meet would waste some), so the stroke is a
+        // walk over every remaining line, each one-way count in its own direction.
+        if (capacity == left && !everyPassWalkable(pin)) {
+            ++stats.cuts;
+            return false;
+        }
+        return true;
+    }
+
+    bool everyPassWalkable(int32_t pin) {
+        // Odd pins: none (the stroke closes) or the current pin and the one it must end at.
+        int32_t end = -1;
+        if (oddPins != 0) {
+            if (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1)) return false;
+            for (int32_t v = 0; v < n; ++v)
+                if (v != pin && (degree[static_cast<size_t>(v)] & 1)) end = v;
+        }
+        if (!reachesEveryLine(pin)) return false;
+        if (oneWayPairs == 0) return true;
+        auto target = [&](int32_t v) -> int64_t { return end < 0 ? 0 : v == pin ? 1 : v == end ? -1 : 0; };
+        // Each pin: one-way surplus out minus in must be evened out by its two-way lines.
+        for (int32_t v = 0; v < n; ++v) {
+            const size_t i = static_cast<size_t>(v);
+            if (std::llabs(target(v) - balance[i]) > twoWayDegree[i]) return false;
+        }
+        return orientable(target);
+    }
+
+    // Every pin that still has a pass to make can be reached from `pin` along allowed passes.
+    bool reachesEveryLine(int32_t pin) {
+        seen.assign(static_cast<size_t>(n), 0);
+        queue.clear();
+        queue.push_back(pin);
+        seen[static_cast<size_t>(pin)] = 1;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t u = queue[q];
+            for (int32_t v : adjacent[static_cast<size_t>(u)]) {
+                if (seen[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
+                seen[static_cast<size_t>(v)] = 1;
+                queue.push_back(v);
+            }
+        }
+        for (int32_t v = 0; v < n; ++v)
+            if (rowPositive[static_cast<size_t>(v)] > 0 && !seen[static_cast<size_t>(v)]) return false;
+        return true;
+    }
+
+    // Whether the two-way lines can be given directions so that every pin's passes out minus in
+    // come to the target (+1 start, -1 end, 0 otherwise): a flow from pins with surplus to pins with
+    // deficit, turning lines from their low-to-high direction.
+    template <class Target>
+    bool orientable(const Target& target) {
+        // Residual graph: node n is the source, n + 1 the sink.
+        const int32_t source = n, sink = n + 1;
+        flowHead.assign(static_cast<size_t>(n) + 2, -1);
+        flowEdges.clear();
+        auto addEdge = [&](int32_t u, int32_t v, int64_t c) {
+            flowEdges.push_back({v, flowHead[static_cast<size_t>(u)], c});
+            flowHead[static_cast<size_t>(u)] = static_cast<int32_t>(flowEdges.size() - 1);
+            flowEdges.push_back({u, flowHead[static_cast<size_t>(v)], 0});
+            flowHead[static_cast<size_t>(v)] = static_cast<int32_t>(flowEdges.size() - 1);
+        };
+        int64_t need = 0;
+        for (int32_t v = 0; v < n; ++v) {
+            const size_t i = static_cast<size_t>(v);
+            const int64_t surplus = balance[i] + lowToHigh[i] - target(v);
+            if (surplus & 1) return false;
+            if (surplus > 0) {
+                addEdge(source, v, surplus / 2);
+                need += surplus / 2;
+            } else if (surplus < 0) {
+                addEdge(v, sink, -surplus / 2);
+            }
+        }
+        if (need == 0) return true;
+        for (const Pair& pr : pairs) {
+            if (pr.a == pr.b) continue;
+            const int32_t x = cell(pr.a, pr.b);
+            if (x > 0 && x == cell(pr.b, pr.a)) addEdge(pr.a, pr.b, x);
+        }
+        // Augmenting paths found breadth first; the flow is at most half the passes.
+        int64_t flow = 0;
+        via.resize(static_cast<size_t>(n) + 2);
+        while (flow < need) {
+            std::fill(via.begin(), via.end(), -1);
+            queue.clear();
+            queue.push_back(source);
+            via[static_cast<size_t>(source)] = -2;
+            for (size_t q = 0; q < queue.size() && via[static_cast<size_t>(sink)] == -1; ++q) {
+                const int32_t u = queue[q];
+                for (int32_t e = flowHead[static_cast<size_t>(u)]; e >= 0; e = flowEdges[static_cast<size_t>(e)].next) {
+                    const FlowEdge& fe = flowEdges[static_cast<size_t>(e)];
+                    if (fe.cap <= 0 || via[static_cast<size_t>(fe.to)] != -1) continue;
+                    via[static_cast<size_t>(fe.to)] = e;
+                    queue.push_back(fe.to);
+                }
+            }
+            if (via[static_cast<size_t>(sink)] == -1) return false;
+            int64_t push = std::numeric_limits<int64_t>::max();
+            for (int32_t v = sink; v != source;) {
+                const int32_t e = via[static_cast<size_t>(v)];
+                push = std::min(push, flowEdges[static_cast<size_t>(e)].cap);
+                v = flowEdges[static_cast<size_t>(e ^ 1)].to;
+            }
+            for (int32_t v = sink; v != source;) {
+                const int32_t e = via[static_cast<size_t>(v)];
+                flowEdges[static_cast<size_t>(e)].cap -= push;
+                flowEdges[static_cast<size_t>(e ^ 1)].cap += push;
+                v = flowEdges[static_cast<size_t>(e ^ 1)].to;
+            }
+            flow += push;
+        }
+        return true;
+    }
+
+    struct FlowEdge {
+        int32_t to;
+        int32_t next;
+        int64_t cap;
+    };
+
+    int32_t n;
+    int32_t steps;
+    std::vector<int32_t> m;
+    std::vector<std::vector<int32_t>> adjacent;  // pins with a positive starting entry, ascending
+    std::vector<Pair> pairs;
+    std::vector<int32_t> pairOf;
+    std::vector<int32_t> unitOf;
+    std::vector<Unit> units;
+    std::vector<uint64_t> key;
+    DeadStates memo;
+    bool memoOn = true;
+
+    // Running totals over the current table.
+    int64_t capacity = 0;
+    std::vector<int32_t> rowPositive;   // positive entries per row
+    std::vector<int64_t> degree;        // passes still possible at each pin
+    std::vector<int64_t> balance;       // one-way passes out minus in
+    std::vector<int64_t> twoWayDegree;  // two-way passes at each pin
+    std::vector<int64_t> lowToHigh;     // two-way passes counted out at the lower pin, in at the higher
+    int32_t oddPins = 0;
+    int32_t oneWayPairs = 0;
+
+    std::vector<int32_t> path;
+    std::vector<uint8_t> seen;
+    std::vector<int32_t> queue;
+    std::vector<int32_t> flowHead;
+    std::vector<int32_t> via;
+    std::vector<FlowEdge> flowEdges;
+    SearchStats stats;
+};
+
+SearchResult search(SearchKind kind, const PinPairTable& table, int32_t n, int32_t start, int32_t steps,
+                    uint64_t budget) {
+    return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget) : dfsFast(table, n, start, steps);
+}
+
+void addStats(SearchStats& into, const SearchStats& s) {
+    into.nodes += s.nodes;
+    into.memoHits += s.memoHits;
+    into.cuts += s.cuts;
+    into.memoStored += s.memoStored;
+}
+
+}  // namespace
+
+int64_t pairCapacity(int32_t x, int32_t y) {
+    if (x == y) return pos(x);
+    return static_cast<int64_t>(pos(x)) + pos(y);
+}
+
+SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps,
+                          uint64_t nodeBudget) {
+    SearchResult r;
+    if (steps < 0) return r;
+    const int32_t n = std::max(pinCount, 0);
+    ReferenceSearch s(table, n, steps, nodeBudget);
+    s.dfs(start);
+    r.stats = s.stats;
+    r.aborted = s.aborted;
+    r.complete = !s.aborted && s.path[0] != kNone;
+    if (r.complete) r.path = std::move(s.path);
+    return r;
+}
+
+SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps) {
+    FastSearch s(table, std::max(pinCount, 0), steps);
+    return s.run(start);
+}
+
+PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std::vector<LineRecord>& lines,
+                         SearchKind kind, uint64_t referenceNodeBudget) {
+    PathCheckResult r;
+    r.startPin = 0;
+    r.endPin = kNone;
+    const int32_t n = std::max(pinCount, 0);
+
+    std::vector<int64_t> degree(static_cast<size_t>(n), 0);
+    for (const auto& l : lines) {
+        if (l.startPin >= 0 && l.startPin < n) degree[static_cast<size_t>(l.startPin)] += l.demandedPasses;
+        if (l.endPin != l.startPin && l.endPin >= 0 && l.endPin < n)
+            degree[static_cast<size_t>(l.endPin)] += l.demandedPasses;
+    }
+
+    int32_t odd = 0;
+    for (int32_t v = 0; v < n; ++v) {
+        const int64_t d = degree[static_cast<size_t>(v)];
+        if (d % 2 != 0) {
+            ++odd;
+            if (odd == 1)
+                r.endPin = v;
+            else
+                r.startPin = v;
+        }
+        if (d == 0) {
+            r.checkMessage = "0 Line Pin";
+            return r;
+        }
+    }
+    r.log.push_back("<GameManager::mapCheck> 0 PASS");
+    if (odd != 0 && odd != 2) {
+        r.checkMessage = "Odd Number :" + std::to_string(odd);
+        return r;
+    }
+
+    int64_t total = 0;
+    for (const auto& l : lines) total += l.demandedPasses;
+    // A sum past 32 bits cannot be a board; it is searched as a stroke nobody can draw.
+    const int32_t steps = total > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(total);
+    r.lineNumber = steps;
+    r.log.push_back(format("ANSWER SIZE::%lld", steps));
+
+    if (r.endPin == kNone) {
+        r.endPin = r.startPin;
+    } else {
+        auto outMinusIn = [&](int32_t v) {
+            int64_t d = 0;
+            for (int32_t k = 0; k < n; ++k) d += static_cast<int64_t>(table.get(v, k)) - table.get(k, v);
+            return d;
+        };
+        const int32_t first = r.endPin, second = r.startPin;
+        if (outMinusIn(first) > outMinusIn(second)) {
+            r.startPin = first;
+            r.endPin = second;
+        }
+    }
+
+    r.log.push_back("<GameManager::mapCheck> DFS START");
+    SearchResult found = search(kind, table, n, r.startPin, steps, referenceNodeBudget);
+    addStats(r.stats, found.stats);
+    if (found.aborted) {
+        r.aborted = true;
+        return r;
+    }
+    r.log.push_back(format("startPin: %lld ", r.startPin));
+    if (!found.complete && r.startPin != r.endPin) {
+        std::swap(r.startPin, r.endPin);
+        found = search(kind, table, n, r.startPin, steps, referenceNodeBudget);
+        addStats(r.stats, found.stats);
+        if (found.aborted) {
+            r.aborted = true;
+            return r;
+        }
+        if (!found.complete) {
+            r.checkMessage = "No Root";
+            r.log.push_back("<GameManager::mapCheck> NO ROOT");
+            return r;
+        }
+    }
+    if (!found.complete) {
+        r.checkMessage = "No Root";
+        return r;
+    }
+    const int32_t last = found.path[0];
+    if (r.startPin == r.endPin) {
+        if (last != r.startPin) {
+            r.checkMessage = "No Root";
+            return r;
+        }
+        r.log.push_back("<GameManager::mapCheck> 2 ROOT");
+    } else {
+        if (last != r.endPin) {
+            r.checkMessage = "No Root";
+            return r;
+        }
+        r.log.push_back("<GameManager::mapCheck> 1 ROOT");
+    }
+    r.answer.resize(static_cast<size_t>(steps));
+    for (int32_t k = 0; k < steps; ++k) r.answer[static_cast<size_t>(k)] = found.path[static_cast<size_t>(steps - 1 - k)];
+    r.ok = true;
+    return r;
+}
+
+}  // namespace puzzle
