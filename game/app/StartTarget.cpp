@@ -1,9 +1,19 @@
 // The start target chosen on the command line.
 #include "game/app/StartTarget.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
 #include "engine/Log.h"
+#include "game/editor/MapTool.h"
+#include "game/play/GameScene.h"
+#include "game/puzzle/GameManager.h"
 
 namespace {
+// Designers may try boards beyond the shipped stages, up to the editor's range.
+constexpr long kMaxStartStage = 3099;
+
 std::string& target() {
     static std::string t;
     return t;
@@ -18,8 +28,28 @@ std::string StartTarget::take() {
     return t;
 }
 
+namespace {
+// The number after a "stage:" or "challenge:" prefix, or 0 when the target is not of that kind.
+int stageOf(const std::string& t, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    if (t.rfind(prefix, 0) != 0 || t.size() == n) return 0;
+    char* end = nullptr;
+    long v = std::strtol(t.c_str() + n, &end, 10);
+    return (*end == '\0' && v >= 1 && v <= kMaxStartStage) ? static_cast<int>(v) : 0;
+}
+}  // namespace
+
 std::shared_ptr<eng::Scene> StartTarget::makeScene(const std::string& t) {
-    // The play scene and the editor hook in here once they exist.
+    for (auto [prefix, mode] : {std::pair{"stage:", GameManager::kStageMode},
+                                std::pair{"challenge:", GameManager::kChallengeMode}}) {
+        if (int stage = stageOf(t, prefix)) {
+            auto* gm = GameManager::getInstance();
+            gm->stageNumber = stage;
+            gm->gameMode = mode;
+            return GameScene::createScene();
+        }
+    }
+    if (t == "editor") return MapTool::createScene();
     eng::log("start target %s is not available in this build", t.c_str());
     return nullptr;
 }

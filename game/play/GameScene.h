@@ -1,0 +1,183 @@
+// The play scene: one board after another in stage or challenge mode, the stroke, hints, menus and keys.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "game/puzzle/Line.h"
+#include "game/puzzle/Pin.h"
+#include "game/puzzle/board.h"
+
+class GameScene : public eng::Layer {
+public:
+    static constexpr int kNone = -999;
+    static constexpr int kStageMode = 10;
+    static constexpr int kChallengeMode = 11;
+
+    // Scene codes and popup situations the scene answers the back key by.
+    enum PopupState : int {
+        kPopupNone = 0,
+        kPopupPaused = 1,
+        kPopupGoOn = 2,
+        kPopupResult = 3,
+        kPopupRetry = 4,
+        kPopupExit = 5,
+        kPopupCleared = 6,
+        kPopupReview = 8,
+        kPopupTutorial = 9,
+    };
+    enum AfterAd : int { kAfterNextStage = 0, kAfterRetry = 1, kAfterMenu = 2 };
+
+    static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<GameScene> create();
+    GameScene();
+    ~GameScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+    // Opens the pause popup when the board is in play (also asked by the platform side).
+    void pause() override;
+    // Closes the pause popup and goes on playing.
+    void resume() override;
+
+    bool onTouchBegan(eng::Touch& touch);
+    void onTouchMoved(eng::Touch& touch);
+    void onTouchEnded(eng::Touch& touch);
+    void onTouchCancelled(eng::Touch& touch);
+    void onKeyPressed(eng::KeyCode key);
+    void onKeyReleased(eng::KeyCode key);
+
+    // Board set-up and drawing.
+    void setStageInfo(int stage, int round);
+    void drawMap();
+    void changeLayer();
+    void removeMap();
+    void resetPointer();
+
+    // The stroke.
+    int getLineIndex(int from, int to);
+    void checkAddLine(int pin);
+    bool touchMovedCheckPin(eng::Vec2 point);
+    bool touchMovedCheckLine(eng::Vec2 point);
+    void changePinColor();
+    bool isStageClear();
+
+    // Rounds and stages.
+    void mapClear();
+    void endRound(float dt);
+    void roundWaitTime(float dt);
+    void nextRound();
+    void nextStage();
+    void nextStageBtn(eng::Node* sender);
+
+    // Hint, undo and reset.
+    void hintBtn(eng::Node* sender);
+    void hintAction(float dt);
+    void undoBtn(eng::Node* sender);
+    void resetBtn(eng::Node* sender);
+    void resetLinesMoveingCount();
+    void removeLineStack();
+
+    // Challenge mode.
+    void miniGameModeTimer(float dt);
+    void miniEnd();
+    void goOnMiniBtn(eng::Node* sender, bool continueRun);
+
+    // Menus, popups and their buttons.
+    void pauseBtn(eng::Node* sender);
+    void resumeBtn(eng::Node* sender);
+    void retryPopUpBtn(eng::Node* sender);
+    void closeRetryPopUpBtn(eng::Node* sender);
+    void mainPopUpBtn(eng::Node* sender);
+    void closeMainPopUpBtn(eng::Node* sender);
+    void retryBtn(eng::Node* sender);
+    void menuBtn(eng::Node* sender);
+    void bgmBtn(eng::Node* sender);
+    void effectBtn(eng::Node* sender);
+    void shareBtn(eng::Node* sender);
+    void rewardBtn(eng::Node* sender);
+    void cashBtn(eng::Node* sender, int type);
+    void gotoReviewBtn(eng::Node* sender);
+    void closeReviewPopUpBtn(eng::Node* sender);
+    void tutorialBtn(eng::Node* sender);
+    void gbBtn(eng::Node* sender);
+    void pauseGame();
+    void resumeGame();
+    void retry();
+    void menu();
+    void adMobWaitTime(float dt);
+
+    // The head of the stroke: the last pin reached, else the chosen start pin, else -999.
+    int head() const { return currentPin != kNone ? currentPin : strokeStartPin; }
+    // The listener node that carries the scene's touch and key listeners (they must keep working
+    // while the scene's own schedules are paused).
+    const std::shared_ptr<eng::Node>& getInputNode() const { return inputNode; }
+
+    int32_t playState = 0;
+    int32_t gameMode = kNone;
+    int32_t stageNumber = kNone;
+    int32_t maxRound = kNone;
+    int32_t roundNumber = 1;
+    std::shared_ptr<puzzle::PinPairTable> mapArray;
+    float roundEndDelay = 0.0f;
+    std::deque<Pin> pins;
+    int32_t pinCount = kNone;
+    int32_t strokeStartPin = kNone;
+    int32_t currentPin = kNone;
+    int32_t hintStartPin = kNone;
+    std::deque<Line> lines;
+    int32_t lineCount = kNone;
+    Line guideLine;
+    bool hintActive = false;
+    std::vector<int32_t> answer;
+    int32_t hintCount = 0;
+    int32_t hintShowCount = 0;
+    int32_t hintRevealed = 0;
+    int32_t hintLocked = 0;
+    bool touching = false;
+    std::shared_ptr<eng::Sprite> movingRect;
+    int32_t miniTime = 0;
+    int32_t miniScore = 0;
+    int32_t miniGold = 0;
+    int32_t goOnCount = 0;
+    std::deque<std::pair<float, float>> lineStack;
+    int32_t afterAdAction = kNone;
+    bool inPlay = false;
+    int32_t popupState = 0;
+
+private:
+    bool init();
+    std::shared_ptr<GameScene> self();
+    bool isPin(int pin) const { return pin >= 0 && pin < static_cast<int>(pins.size()); }
+    // A line that may still be passed from `from` to `to`, or -999.
+    int openLineIndex(int from, int to);
+    void hideGuideLine();
+    void stopTouching();
+    void hideAllPinSelections();
+    void placeHintIcon();
+    void showHintPrice();
+    // Pauses or resumes the arrows, the scene's own schedules and the hint icon.
+    void freezeBoard();
+    void thawBoard();
+    // Replays the first `steps` answer steps as passes; false when a step's line is missing.
+    bool replayAnswer(int steps, bool lockSteps);
+    void startArrows();
+    // Leaving for the main menu (the stage list remembers where this stage sits).
+    void gotoMainMenu();
+    void setStageListPosition();
+    void afterReviewOrAd();
+    // The review prompt or an interstitial before `action`; false when neither came.
+    bool reviewOrAdGate(int action, bool allowReview);
+    void giveUpRun(bool withClickAndMessages);
+    void closeShopOverBoard();
+    void closeShopOverPopup();
+
+    std::shared_ptr<eng::Node> inputNode;
+    std::shared_ptr<eng::TouchListener> touchListener;
+    std::shared_ptr<eng::KeyListener> keyListener;
+};

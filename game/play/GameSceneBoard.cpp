@@ -1,0 +1,271 @@
+// The play scene's set-up, its listeners, and loading, drawing and taking down a board.
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "game/app/SafeareaManager.h"
+#include "game/platform/Adapter.h"
+#include "game/play/GameScene.h"
+#include "game/player/PlayerInfo.h"
+#include "game/puzzle/GameManager.h"
+#include "game/ui/SpriteManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+constexpr int kTopBandZ = 5;
+constexpr int kLineZ = 2;
+constexpr int kGuideLineZ = 3;
+constexpr int kPinZ = 5;
+constexpr int kMovingRectZ = 8;
+// Below everything else of the scene, so every button and popup is asked first.
+constexpr int kInputNodeZ = -1000;
+constexpr float kChallengeRoundEndDelay = 2.0f;
+}  // namespace
+
+std::shared_ptr<eng::Scene> GameScene::createScene() {
+    auto scene = eng::Scene::create();
+    auto layer = create();
+    if (!layer) return scene;
+    eng::Vec2 s = SafeareaManager::getInstance()->getLayerScale();
+    layer->setScale(s.x, s.y);
+    scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<GameScene> GameScene::create() {
+    auto scene = std::make_shared<GameScene>();
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
+
+std::shared_ptr<GameScene> GameScene::self() { return std::static_pointer_cast<GameScene>(shared_from_this()); }
+
+bool GameScene::init() {
+    auto* gm = GameManager::getInstance();
+    auto* ui = UIManager::getInstance();
+
+    inputNode = eng::Node::create();
+    addChild(inputNode, kInputNodeZ);
+
+    auto band = eng::Sprite::create();
+    band->setTextureRect(eng::Rect(0, 0, 720, 130));
+    band->setColor(eng::Color3B::BLACK);
+    band->setPosition(eng::Vec2(360, 1280));
+    band->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+    addChild(band, kTopBandZ);
+
+    ui->inGameReleaseUI();
+
+    playState = 0;
+    gm->setGameScene(self());
+    // The board's first tutorial opens during this set-up, and popups open only on the play scene.
+    gm->sceneCode = GameManager::kGameSceneCode;
+    SpriteManager::getInstance()->inGameSceneLoadSprite();
+
+    afterAdAction = kNone;
+    lineCount = kNone;
+    pinCount = strokeStartPin = currentPin = hintStartPin = kNone;
+    gameMode = stageNumber = maxRound = kNone;
+    roundNumber = 1;
+    hintCount = 0;
+    miniScore = 0;
+    miniGold = 0;
+
+    resetPointer();
+
+    gameMode = gm->gameMode;
+    stageNumber = gm->stageNumber;
+    setStageInfo(stageNumber, roundNumber);
+
+    guideLine.setInfomation();
+    guideLine.draw(self(), kGuideLineZ);
+
+    popupState = 0;
+    ui->resetAllTexts();
+    ui->setInGameScene(self());
+    ui->inGameUIinit();
+    drawMap();
+
+    auto* bridge = Adapter::getInstance();
+    if (gameMode == kChallengeMode) {
+        ui->setScore(miniScore);
+        bridge->send(LOG_SCREEN, "MINI");
+        miniTime = 0;
+        roundEndDelay = kChallengeRoundEndDelay;
+        goOnCount = 0;
+        bridge->send(LOG_EVENT, "MinigameEnter", 1);
+    } else if (gameMode == kStageMode) {
+        ui->setStage(stageNumber);
+        bridge->send(LOG_SCREEN, "STAGE");
+        maxRound = gm->getMaxRound(stageNumber);
+        ui->setRound(1, maxRound);
+        roundEndDelay = 0.0f;
+        bridge->send(LOG_EVENT, "StageEnter", stageNumber);
+    }
+
+    ui->offHintIcon();
+    placeHintIcon();
+    showHintPrice();
+
+    movingRect = eng::Sprite::create("pinMoving_rect.webp");
+    if (!movingRect) movingRect = eng::Sprite::create();
+    movingRect->setOpacity(0);
+    movingRect->setTextureRect(eng::Rect(0, 0, 0, 0));
+    movingRect->setPosition(eng::Vec2(360, 640));
+    movingRect->setAnchorPoint(eng::Vec2(0, 0));
+    addChild(movingRect, kMovingRectZ);
+
+    inPlay = true;
+    gm->showAdmob(true, false);
+
+    if (gameMode == kChallengeMode) schedule([this](float dt) { miniGameModeTimer(dt); }, 1.0f, "miniGameModeTimer");
+
+    eng::Layer::resume();
+    gm->sceneCode = GameManager::kGameSceneCode;
+    return true;
+}
+
+void GameScene::onEnter() {
+    eng::Layer::onEnter();
+    std::weak_ptr<GameScene> weak = self();
+
+    touchListener = eng::TouchListener::create();
+    touchListener->swallowTouches = true;
+    touchListener->onTouchBegan = [weak](eng::Touch& t) {
+        auto s = weak.lock();
+        return s && s->onTouchBegan(t);
+    };
+    touchListener->onTouchMoved = [weak](eng::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchMoved(t);
+    };
+    touchListener->onTouchEnded = [weak](eng::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchEnded(t);
+    };
+    touchListener->onTouchCancelled = [weak](eng::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchCancelled(t);
+    };
+    eng::EventDispatcher::getInstance().addTouchListener(touchListener, inputNode);
+
+    keyListener = eng::KeyListener::create();
+    keyListener->onKeyPressed = [weak](eng::KeyCode k) {
+        if (auto s = weak.lock()) s->onKeyPressed(k);
+    };
+    keyListener->onKeyReleased = [weak](eng::KeyCode k) {
+        if (auto s = weak.lock()) s->onKeyReleased(k);
+    };
+    eng::EventDispatcher::getInstance().addKeyListener(keyListener, inputNode);
+}
+
+void GameScene::onExit() {
+    removeAllChildren();
+    eng::Layer::onExit();
+}
+
+void GameScene::resetPointer() {
+    pins.clear();
+    lines.clear();
+}
+
+void GameScene::setStageInfo(int stage, int round) {
+    auto* gm = GameManager::getInstance();
+    resetPointer();
+    std::string fileName = gm->getFileName(stage, round);
+    UIManager::getInstance()->endStageEffectOff();
+
+    playState = 0;
+    hintActive = false;
+    hintShowCount = hintRevealed = hintLocked = 0;
+    touching = false;
+
+    StageMap record = gm->getMapPackge(fileName);
+    pinCount = record.pinNumber;
+    hintStartPin = record.startPin;
+    lineCount = record.lineNumber;
+    for (auto& p : record.pins) pins.push_back(p);
+    for (auto& l : record.lines) lines.push_back(l);
+    mapArray = record.mapArray;
+    answer = record.answer;
+
+    strokeStartPin = currentPin = kNone;
+}
+
+void GameScene::drawMap() {
+    auto layer = self();
+    for (auto& l : lines) l.draw(layer, kLineZ);
+    for (auto& p : pins) {
+        if (p.sprite) addChild(p.sprite, kPinZ);
+        if (p.selectAnimation) addChild(p.selectAnimation, kPinZ);
+    }
+    changeLayer();
+    inPlay = true;
+    popupState = 0;
+
+    auto* player = PlayerInfo::getInstance();
+    int tutorial = kNone;
+    for (auto& l : lines) {
+        if (l.twoWay) {
+            if (l.demandedPasses >= 2 && !player->tutorial[0]) tutorial = 0;
+        } else {
+            if (!player->tutorial[1]) tutorial = 1;
+            if (l.demandedPasses >= 2 && !player->tutorial[2]) tutorial = 2;
+        }
+    }
+    if (gameMode == kChallengeMode) tutorial = kNone;
+
+    if (tutorial != kNone) {
+        UIManager::getInstance()->openTutorialPopUp(tutorial);
+        playState = 2;
+        popupState = kPopupTutorial;
+    } else {
+        startArrows();
+    }
+}
+
+void GameScene::changeLayer() {
+    for (auto& l : lines)
+        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
+    for (auto& l : lines)
+        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
+    for (auto& pair : lineStack) {
+        int index = getLineIndex(static_cast<int>(pair.first), static_cast<int>(pair.second));
+        if (index == kNone) {
+            eng::log("< ERROR_CODE >GameScene::changeLayer");
+            return;
+        }
+        auto& l = lines[static_cast<size_t>(index)];
+        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
+        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
+    }
+}
+
+void GameScene::removeMap() {
+    auto layer = self();
+    for (auto& l : lines) l.removeSprite(layer);
+    lines.clear();
+    for (auto& p : pins) {
+        if (p.sprite) removeChild(p.sprite, true);
+        if (p.selectAnimation) removeChild(p.selectAnimation, true);
+        if (p.clearAnimation) removeChild(p.clearAnimation, true);
+    }
+    pins.clear();
+    answer.clear();
+    lineStack.clear();
+}
+
+void GameScene::startArrows() {
+    for (auto& l : lines) l.dirAction();
+}
+
+void GameScene::placeHintIcon() {
+    auto icon = UIManager::getInstance()->inGame.hintIcon.lock();
+    // An unreadable map leaves no pin to rest on; the icon then stays where it was.
+    if (icon && isPin(hintStartPin)) icon->setPosition(pins[static_cast<size_t>(hintStartPin)].position);
+}
+
+void GameScene::showHintPrice() {
+    auto& prices = PlayerInfo::getInstance()->hintGold;
+    int index = std::clamp(hintCount, 0, static_cast<int>(prices.size()) - 1);
+    UIManager::getInstance()->setInGameHintGold(prices[static_cast<size_t>(index)]);
+}

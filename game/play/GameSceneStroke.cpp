@@ -1,0 +1,212 @@
+// Touches turned into the one stroke: choosing the start pin, passing lines, the guide line.
+#include <cmath>
+
+#include "engine/Log.h"
+#include "game/play/GameScene.h"
+#include "game/puzzle/line_table.h"
+#include "game/ui/SoundManager.h"
+
+namespace {
+constexpr float kStartPinCatchDistance = 50.0f;
+constexpr float kDirectionTolerance = 5.0f;
+constexpr float kBoardWidth = 720.0f;
+// Above this the heads-up display takes the screen.
+constexpr float kBoardTop = 1150.0f;
+constexpr int kPassEffect = 2;
+
+float degreesOf(eng::Vec2 from, eng::Vec2 to) {
+    return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846);
+}
+
+// The smallest angle between two directions, 0..180.
+float angleBetween(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+bool insideBoard(eng::Vec2 p) { return p.x > 0 && p.x < kBoardWidth && p.y > 0 && p.y < kBoardTop; }
+bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y < 0 || p.y > kBoardTop; }
+}  // namespace
+
+int GameScene::getLineIndex(int from, int to) {
+    if (from == kNone || playState != 0) return kNone;
+    return puzzle::findPlayableLineIndex(lines, mapArray.get(), static_cast<int32_t>(pins.size()), from, to);
+}
+
+int GameScene::openLineIndex(int from, int to) {
+    int index = getLineIndex(from, to);
+    if (index == kNone) return kNone;
+    const Line& l = lines[static_cast<size_t>(index)];
+    return l.passCount < l.demandedPasses ? index : kNone;
+}
+
+void GameScene::checkAddLine(int pin) {
+    int from = head();
+    int index = getLineIndex(from, pin);
+    if (index == kNone) {
+        eng::log("< ERROR_CODE >GameScene::checkAddLine");
+        return;
+    }
+    Line& l = lines[static_cast<size_t>(index)];
+    l.setMovingCount(l.passCount + 1);
+    lineStack.emplace_back(static_cast<float>(from), static_cast<float>(pin));
+    changeLayer();
+    currentPin = pin;
+    changePinColor();
+    SoundManager::getInstance()->onEffect(kPassEffect);
+}
+
+void GameScene::changePinColor() {
+    int target = head();
+    for (size_t i = 0; i < pins.size(); ++i) {
+        auto& anim = pins[i].selectAnimation;
+        if (!anim) continue;
+        bool isTarget = static_cast<int>(i) == target;
+        if (isTarget && anim->getOpacity() == 0) anim->setOpacity(255);
+        if (!isTarget && anim->getOpacity() != 0) anim->setOpacity(0);
+    }
+}
+
+void GameScene::hideAllPinSelections() {
+    for (auto& p : pins)
+        if (p.selectAnimation) p.selectAnimation->setOpacity(0);
+}
+
+void GameScene::hideGuideLine() { guideLine.upSpriteOff(); }
+
+void GameScene::stopTouching() {
+    if (!touching) return;
+    touching = false;
+    hideGuideLine();
+}
+
+bool GameScene::isStageClear() {
+    for (auto& l : lines)
+        if (!l.isVisit()) return false;
+    hideGuideLine();
+    return true;
+}
+
+bool GameScene::onTouchBegan(eng::Touch& touch) {
+    if (playState != 0 || touching || pins.empty() || lines.empty()) return false;
+    touching = true;
+    eng::Vec2 p = convertToNodeSpace(touch.getLocation());
+
+    for (size_t n = 0; n < pins.size(); ++n) {
+        int i = static_cast<int>(n);
+        if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
+        if (strokeStartPin == kNone && currentPin == kNone) {
+            strokeStartPin = i;
+            changePinColor();
+            return true;
+        }
+        if (currentPin == kNone) {
+            if (openLineIndex(strokeStartPin, i) != kNone) {
+                checkAddLine(i);
+                return true;
+            }
+            // Tapping the start pin (or a pin it has no open line to) takes the choice back.
+            strokeStartPin = kNone;
+            hideAllPinSelections();
+            touching = false;
+            return false;
+        }
+        if (openLineIndex(currentPin, i) == kNone) return true;
+        checkAddLine(i);
+        if (isStageClear()) {
+            mapClear();
+            return false;
+        }
+    }
+    if (strokeStartPin != kNone || currentPin != kNone) return true;
+
+    int nearest = kNone;
+    float nearestDistance = 0.0f;
+    for (size_t n = 0; n < pins.size(); ++n) {
+        float d = pins[n].position.distance(p);
+        if (d < kStartPinCatchDistance) {
+            nearest = static_cast<int>(n);
+            nearestDistance = d;
+        }
+    }
+    if (nearest == kNone) return true;
+    eng::log("DIST : %f", static_cast<double>(nearestDistance));
+    strokeStartPin = nearest;
+    changePinColor();
+    return true;
+}
+
+void GameScene::onTouchMoved(eng::Touch& touch) {
+    if (playState != 0 || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
+    eng::Vec2 p = convertToNodeSpace(touch.getLocation());
+
+    bool nothingPassed = touchMovedCheckPin(p);
+    if (nothingPassed) nothingPassed = touchMovedCheckLine(p);
+
+    if (nothingPassed && insideBoard(p) && touching && isPin(head())) {
+        eng::Vec2 h = pins[static_cast<size_t>(head())].position;
+        guideLine.setSpritePosition(h);
+        guideLine.setTextureRect(h, p);
+        guideLine.setSpriteRotation(h, p);
+        return;
+    }
+    if (outsideDropLimits(p)) touching = false;
+    hideGuideLine();
+}
+
+bool GameScene::touchMovedCheckPin(eng::Vec2 p) {
+    bool result = true;
+    for (size_t n = 0; n < pins.size(); ++n) {
+        int i = static_cast<int>(n);
+        if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
+        if (i == head()) continue;
+        if (openLineIndex(head(), i) == kNone) continue;
+        checkAddLine(i);
+        result = false;
+        if (isStageClear()) mapClear();
+    }
+    return result;
+}
+
+bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
+    if (!isPin(head())) return true;
+    eng::Vec2 h = pins[static_cast<size_t>(head())].position;
+    float finger = degreesOf(h, p);
+
+    movingRect->setPosition(h);
+    movingRect->setAnchorPoint(eng::Vec2(0, 0));
+    movingRect->setTextureRect(eng::Rect(0, 0, p.x - h.x, p.y - h.y));
+    eng::Rect box = movingRect->getBoundingBox();
+
+    bool result = true;
+    for (size_t n = 0; n < pins.size() && result; ++n) {
+        int from = head();
+        int index = getLineIndex(from, static_cast<int>(n));
+        if (index == kNone) continue;
+        const Line& l = lines[static_cast<size_t>(index)];
+        int other = l.startPin == from ? l.endPin : l.startPin;
+        if (!isPin(other) || !pins[static_cast<size_t>(other)].sprite) continue;
+        if (!box.intersectsRect(pins[static_cast<size_t>(other)].sprite->getBoundingBox())) continue;
+        float lineDir = degreesOf(l.startPoint, l.endPoint);
+        bool match = angleBetween(finger, lineDir) < kDirectionTolerance;
+        if (l.twoWay && !match) match = angleBetween(finger, lineDir + 180.0f) < kDirectionTolerance;
+        if (match && l.passCount < l.demandedPasses) {
+            checkAddLine(other);
+            result = false;
+            if (isStageClear()) mapClear();
+        }
+    }
+    return result;
+}
+
+void GameScene::onTouchEnded(eng::Touch&) {
+    if (playState != 0) return;
+    touching = false;
+    hideGuideLine();
+    if (isStageClear()) mapClear();
+}
+
+void GameScene::onTouchCancelled(eng::Touch&) {
+    touching = false;
+    hideGuideLine();
+}

@@ -1,0 +1,235 @@
+// The interface manager: texts, registered scenes and the nodes it builds for each screen.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "game/menu/StageButton.h"
+#include "game/ui/InGameUI.h"
+
+namespace eng {
+class Label;
+class Menu;
+class MenuItemLabel;
+class MenuItemSprite;
+class Node;
+class ScrollView;
+class Sprite;
+}  // namespace eng
+
+class MainScene;
+class GameScene;
+class MapTool;
+
+class UIManager {
+public:
+    static constexpr int kTextCount = 10;
+    // Index of the not-enough-gold message in the text table.
+    static constexpr int kTextNotEnoughGold = 6;
+
+    static UIManager* getInstance();
+    static void releaseInstance();
+
+    // Registered scenes (not owned; a scene that is gone reads as not registered).
+    void setMainScene(const std::shared_ptr<MainScene>& scene) { mainScene = scene; }
+    void setInGameScene(const std::shared_ptr<GameScene>& scene) { gameScene = scene; }
+    void setMapTool(const std::shared_ptr<MapTool>& scene) { mapTool = scene; }
+    bool hasMainScene() const { return !mainScene.expired(); }
+    bool hasInGameScene() const { return !gameScene.expired(); }
+    bool hasMapTool() const { return !mapTool.expired(); }
+
+    // Texts (the language file's first ten non-empty lines).
+    void getTex();
+    const std::string& getText(int index) const;
+
+    // Main menu: the stage list, the bars and their buttons, and the popups of the menu.
+    // The open/close operations do nothing unless the main menu is registered and on screen.
+    void mainUIinit();
+    void mainReleaseUI();
+    void openMainEveryDayPopUp();
+    void closeMainEveryDayPopUp();
+    void openMainShopPopUp();
+    void closeMainShopPopUp();
+    void openMainExitPopUp();
+    void closeMainExitPopUp();
+    void openMainOptionPopUp();
+    void closeMainOptionPopUp();
+    void openMainGameCenterPopUp();
+    void closeMainGameCenterPopUp();
+    void changeSocialSprite();
+    // Named after the state being left: onMainBgm shows the music-off pictures.
+    void onMainBgm();
+    void offMainBgm();
+    void onMainEffect();
+    void offMainEffect();
+    void inMainSign();
+    void outMainSign();
+    void changeMainGoldLabel();
+    void openMainRewardPopUp(int amount);
+    void setRewardGold(int amount);
+    void closeMainRewardPopUp();
+    std::shared_ptr<MainScene> getMainScene() const { return mainScene.lock(); }
+    // True while the main menu is registered and is the scene on screen.
+    bool mainOnScreen() const;
+
+    std::weak_ptr<eng::ScrollView> stageList;
+    std::vector<StageButton> stageButtons;
+    std::weak_ptr<eng::Menu> mainMenu;
+    std::weak_ptr<eng::Sprite> dimmer;
+    std::weak_ptr<eng::Label> mainGoldLabel;
+    std::weak_ptr<eng::Label> shopGoldLabel;
+    std::weak_ptr<eng::Label> rewardGoldLabel;
+    std::weak_ptr<eng::MenuItemSprite> rewardAdButton;
+    // Held while detached; attached to the main menu only while open.
+    std::shared_ptr<eng::Node> everyDayPopUp;
+    std::shared_ptr<eng::Node> shopPopUp;
+    std::shared_ptr<eng::Node> exitPopUp;
+    std::shared_ptr<eng::Node> rewardPopUp;
+    std::weak_ptr<eng::Sprite> optionRoot;
+    std::weak_ptr<eng::Sprite> optionSlide;
+    std::weak_ptr<eng::MenuItemSprite> bgmButton;
+    std::weak_ptr<eng::MenuItemSprite> effectButton;
+    std::weak_ptr<eng::MenuItemSprite> socialButton;
+    std::weak_ptr<eng::Sprite> gameCenterRoot;
+    std::weak_ptr<eng::Sprite> gameCenterSlide;
+    std::weak_ptr<eng::MenuItemSprite> signButton;
+    // Pictures swapped into the options panel's toggles.
+    std::shared_ptr<eng::Sprite> bgmOnImage;
+    std::shared_ptr<eng::Sprite> bgmOffImage;
+    std::shared_ptr<eng::Sprite> effectOnImage;
+    std::shared_ptr<eng::Sprite> effectOffImage;
+    std::shared_ptr<eng::Sprite> youtubeImage;
+    std::shared_ptr<eng::Sprite> facebookImage;
+    // Times the options panel was opened; its parity picks the social button. Survives rebuilds.
+    int32_t socialCount = 0;
+
+    // Play screen: heads-up display, number rows and in-game popups. The open and close operations
+    // do nothing unless the play scene is registered and on screen.
+    void inGameUIinit();
+    void inGameReleaseUI();
+    void endStageEffectOn();
+    void endStageEffectOff();
+    void inGameRewardBtnOff();
+    void inGameRewardBtnOn();
+    void onHintIcon();
+    void offHintIcon();
+    void actionHintIcon(eng::Vec2 point);
+    std::string selectImageFont(int family, char c) const;
+    void setStage(int stage);
+    void setRound(int round, int roundCount);
+    void setScore(int score);
+    void setBestScore(int score);
+    void setInGameHintGold(int price);
+    void setResult(int stage);
+    void setResult(int score, int gold, bool isBest);
+    void setResultGoOnGold(int price);
+    void resetAllTexts();
+    void changeInGameGoldLabel();
+    void onInGamePopUpBG(bool dim);
+    void offInGamePopUpBG();
+    void openInGamePausePopUp();
+    void closeInGamePausePopUp();
+    void openInGameGoOnPopUp();
+    void closeInGameGoOnPopUp();
+    void openInGameResultPopUp();
+    void closeInGameResultPopUp();
+    void openInGameExitPopUp();
+    void closeInGameExitPopUp();
+    void openInGameRetryPopUp();
+    void closeInGameRetryPopUp();
+    void openInGameReviewPopUp();
+    void closeInGameReviewPopUp();
+    void openInGameShopPopUp();
+    void closeInGameShopPopUp();
+    void openTutorialPopUp(int step);
+    void closeTutorialPopUp();
+    void openNextRound();
+    void closeNextRound();
+    // Named after the state being left: onInGameBgm shows the music-off pictures.
+    void onInGameBgm();
+    void offInGameBgm();
+    void onInGameEffect();
+    void offInGameEffect();
+    std::shared_ptr<GameScene> getInGameScene() const { return gameScene.lock(); }
+
+    // Where the main menu's stage list comes back to; y 999 means not set.
+    eng::Vec2 stageListPosition{0.0f, 999.0f};
+    InGameUI inGame;
+
+    // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
+    void setMapToolScene(const std::shared_ptr<MapTool>& editor);
+    void mapToolUIInit();
+    void mapToolReleaseUI();
+    void openMapToolSavePopUp();
+    void closeMapToolSavePopUp();
+    void openMapToolRandPopUp();
+    void closeMapToolRandPopUp();
+    // Gray mode buttons, the chosen one green (red for the delete mode).
+    void lineCreateBtnChange(int mode);
+    // Black number fields, the one being edited green (none for 6 and other values).
+    void onMapToolNumberInsert(int field);
+    // The text item of number field 0..5; null for other values.
+    std::shared_ptr<eng::MenuItemLabel> getNumberInsertStr(int field) const;
+    // Shows a text in a number field, keeping its touch area on the text.
+    void setNumberInsertStr(int field, const std::string& text);
+    // Green once the board is stored with an answer, red otherwise.
+    void setMapToolAnswerBtn(bool saved);
+    void setMapToolPinLineStr(const std::string& pinText, const std::string& lineText);
+    void setMapToolSavePopUpText(const std::string& title, const std::string& message);
+    void setMapToolRandPopUpText(const std::string& title, const std::string& message);
+    std::shared_ptr<MapTool> getMapTool() const { return mapTool.lock(); }
+
+    static constexpr int kMapToolModeCount = 10;
+    static constexpr int kMapToolFieldCount = 6;
+    std::weak_ptr<eng::Sprite> mapToolBoardArea;
+    std::weak_ptr<eng::Menu> mapToolMenu;
+    std::weak_ptr<eng::Label> mapToolPinLabel;
+    std::weak_ptr<eng::Label> mapToolLineLabel;
+    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolModeCount> mapToolModeBtns;
+    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolFieldCount> mapToolNumberItems;
+    std::weak_ptr<eng::MenuItemLabel> mapToolAnswerBtn;
+    std::weak_ptr<eng::Sprite> mapToolHintIcon;
+    // Held while detached; attached to the editor only while open.
+    std::shared_ptr<eng::Node> mapToolSavePopUp;
+    std::shared_ptr<eng::Node> mapToolRandPopUp;
+    std::weak_ptr<eng::Label> mapToolSaveTitle;
+    std::weak_ptr<eng::Label> mapToolSaveMessage;
+    std::weak_ptr<eng::Label> mapToolRandTitle;
+    std::weak_ptr<eng::Label> mapToolRandMessage;
+
+    std::array<std::string, kTextCount> texts;
+
+private:
+    UIManager() = default;
+
+    // Main menu builders.
+    void createMainEveryDayPopUp();
+    void createMainShopPopUp();
+    void createMainExitPopUp();
+    void createMainOptionPopUp();
+    void createMainGameCenterPopUp();
+    void createMainRewardPopUp();
+
+    // Play screen builders.
+    void createInGamePausePopUp();
+    void createInGameGoonPopUp();
+    void createInGameResultPopUp();
+    void createInGameExitPopUp();
+    void createInGameRetryPopUp();
+    void createInGmaeReviewPopUp();
+    void createInGameShopPopUp();
+    void createTutorialPopUp();
+    // Dims the board and locks the heads-up buttons, or the reverse.
+    void inGameDim();
+    void inGameUndim();
+    // Opens a popup root on the play scene at z; closes it again.
+    bool openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bool dim);
+    bool closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool undim);
+
+    std::weak_ptr<MainScene> mainScene;
+    std::weak_ptr<GameScene> gameScene;
+    std::weak_ptr<MapTool> mapTool;
+};

@@ -1,0 +1,47 @@
+// Small builders shared by the play screen and its popups: pictures, buttons, labels, skeletons.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+#include "game/play/GameScene.h"
+
+class UIManager;
+
+namespace playui {
+
+constexpr int kPlaySceneCode = 1002;
+constexpr const char* kSkeletonJson = "spine/brindlewick.json";
+constexpr const char* kSkeletonAtlas = "spine/brindlewick.atlas";
+constexpr uint8_t kPressedGrey = 127;
+constexpr uint8_t kPressedLight = 190;
+
+// True while the play scene is the one on screen.
+bool playSceneCurrent();
+// The path of a picture with words in it, in the player's language.
+std::string langPath(const std::string& base);
+// A sprite of a picture; a picture that is missing gives an empty sprite so layouts stay whole.
+std::shared_ptr<eng::Sprite> picture(const std::string& path);
+std::shared_ptr<eng::Sprite> langPicture(const std::string& base);
+// A button of one picture whose pressed look is the same picture tinted grey.
+std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, uint8_t pressedGrey,
+                                            eng::MenuItem::Callback cb);
+// A system-font label with a box, centred unless told otherwise.
+std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size box,
+                                  eng::TextHAlignment h = eng::TextHAlignment::CENTER,
+                                  eng::TextVAlignment v = eng::TextVAlignment::CENTER);
+// A skeleton of the game's effects; null (logged by the engine) when its files are missing.
+std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson,
+                                                 const char* atlas = kSkeletonAtlas);
+
+// A button call-back that reaches the play scene only while it still exists.
+using SceneHandler = void (GameScene::*)(eng::Node*);
+eng::MenuItem::Callback handler(const std::weak_ptr<GameScene>& scene, SceneHandler fn);
+eng::MenuItem::Callback cashHandler(const std::weak_ptr<GameScene>& scene, int type);
+eng::MenuItem::Callback goOnHandler(const std::weak_ptr<GameScene>& scene, bool continueRun);
+
+}  // namespace playui
