@@ -1,0 +1,169 @@
+// The level editor: pins and lines by touch, the check, round files, answer preview and random variants.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "game/puzzle/Line.h"
+#include "game/puzzle/Pin.h"
+#include "game/puzzle/board.h"
+
+// Step of the answer preview.
+extern int32_t answerPoint;
+// Whether the board-area overlay is shown; kept across editor sessions.
+extern bool iscreateBgRect;
+// The random generator's stroke: the start pin, then the pin each further move reaches.
+extern std::deque<int32_t> _answerDeque;
+// The random generator's room for extra moves, then the extra moves still to add.
+extern int32_t count;
+
+class MapTool : public eng::Layer {
+public:
+    enum CreateTeyp : int {
+        NOPE = 0,
+        ONE_ROOP = 1,
+        TWO_ROOP = 2,
+        THREE_ROOP = 3,
+        ONE_NONROOP = 4,
+        TWO_NONROOP = 5,
+        THREE_NONROOP = 6,
+        DELETE = 7,
+        MOVING_PIN = 8,
+        LINE_DIR_MOVE = 9,
+    };
+    enum NumberTeyp : int { STAGE_NO = 0, ROUND_NO = 1, MIN_L = 2, MAX_L = 3, MIN_S = 4, MAX_S = 5, NO_FIELD = 6 };
+
+    static constexpr int32_t kNone = -999;
+    static constexpr float kGrid = 20.0f;
+    static constexpr float kPreviewSeconds = 0.7f;
+    static inline const eng::Vec2 kBoardCentre{360.0f, 570.0f};
+    static inline const eng::Color3B kWhite{255, 255, 255};
+    static inline const eng::Color3B kRed{255, 0, 0};
+    static inline const eng::Color3B kOrange{255, 127, 0};
+    static inline const eng::Color3B kBlue{0, 0, 255};
+
+    static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<MapTool> create();
+    bool init();
+    void onEnter() override;
+
+    // Drawing and the counters.
+    void drawMap();
+    void changeLayer();
+    void changeLine();
+    void changePinLineNumberStr();
+    static eng::Vec2 revisionTouchPoint(const eng::Vec2& p);
+    static float getDistance(const eng::Vec2& a, const eng::Vec2& b);
+
+    // Board edits.
+    void createPin(const eng::Vec2& p);
+    bool createLine(int32_t a, int32_t b);
+    void deleteLine(int32_t i);
+    void deletePin(int32_t i);
+    void correctionPinPosition();
+
+    // Touches and keys.
+    bool onTouchBegan(eng::Touch& touch);
+    void onTouchMoved(eng::Touch& touch);
+    void onTouchEnded(eng::Touch& touch);
+    void onTouchCancelled(eng::Touch& touch);
+    void onKeyPressed(eng::KeyCode key);
+    void onKeyReleased(eng::KeyCode key);
+
+    // Buttons.
+    void lineTeypBtn(int mode);
+    void nextStageBtn(eng::Node* sender);
+    void beforeStageBtn(eng::Node* sender);
+    void nextRoundBtn(eng::Node* sender);
+    void beforeRoundBtn(eng::Node* sender);
+    void saveBtn(eng::Node* sender);
+    void loadBtn(eng::Node* sender);
+    void deleteBtn(eng::Node* sender);
+    void randomBtn(eng::Node* sender);
+    void createBgBtn(eng::Node* sender);
+    void savePopUp_answerBtn(eng::Node* sender);
+    // 1 closes the random popup, 0 the save popup.
+    void undoBtn(int which);
+    void gotoMainScene(eng::Node* sender);
+
+    // Number fields.
+    void numberInsertBtn(int field);
+    void setKeybordInsertNumber(const std::string& text);
+
+    // Answer preview step, every 0.7 s.
+    void anwerAction(float dt);
+
+    // Random variant of the board.
+    void createRandMap(int32_t minLine, int32_t maxLine);
+    void findRandomRoot(int32_t pin);
+
+    // The board-area rectangle the pins must stay in.
+    eng::Rect boardArea() const;
+    // First pin (by index) whose picture holds p, or -999.
+    int32_t pinAt(const eng::Vec2& p) const;
+
+    eng::Rect hitRect;
+    CreateTeyp createMode = NOPE;
+    NumberTeyp numberField = NO_FIELD;
+    int32_t stageNumber = 1;
+    int32_t roundNumber = 1;
+    std::deque<Pin> pins;
+    std::deque<Line> lines;
+    std::deque<int32_t> movingPins;
+    std::deque<eng::Vec2> movingStarts;
+    std::deque<bool> movingValid;
+    int32_t selectedPin = kNone;
+    int32_t selectedLine = kNone;
+    int32_t answerLength = 0;
+    eng::Vec2 touchStart;
+    eng::Vec2 lastTouch;
+    Line guideLine;
+    int32_t lastPin = kNone;
+    std::optional<std::vector<int32_t>> answer;
+    std::shared_ptr<puzzle::PinPairTable> mapArray;
+    bool saved = false;
+    bool newLineTwoWay = false;
+    int32_t newLinePasses = 0;
+    std::string typedNumber;
+    int32_t minLine = 1;
+    int32_t maxLine = 5;
+    int32_t busy = 0;
+    std::shared_ptr<eng::Sprite> movingRect;
+    int32_t minS = 0;
+    int32_t maxS = 0;
+    int32_t answerStartPin = 0;
+    std::string randMessage;
+
+private:
+    std::shared_ptr<eng::Node> self();
+    void markChanged();
+    void clearMoving();
+    void clearBoard();
+    void openRandFailure();
+    // Pin i's position, or nothing when i names no pin.
+    std::optional<eng::Vec2> pinPosition(int32_t i) const;
+    bool validLine(int32_t i) const { return i >= 0 && static_cast<size_t>(i) < lines.size(); }
+    bool validPin(int32_t i) const { return i >= 0 && static_cast<size_t>(i) < pins.size(); }
+    void setPinColor(int32_t i, const eng::Color3B& c);
+    void setLineColor(int32_t i, const eng::Color3B& c);
+    // The text a number field shows.
+    std::string fieldText(int field) const;
+    void showField(int field, const std::string& text);
+
+    // Touch steps by mode.
+    void lineHitTest(const eng::Vec2& p);
+    void creationStep(const eng::Vec2& p);
+    void dragSelection(const eng::Vec2& p);
+    void growSelectionRect(const eng::Vec2& p);
+    eng::Rect selectionBox() const;
+
+    bool touchBeganOnPin = false;
+    bool listenersAdded = false;
+};

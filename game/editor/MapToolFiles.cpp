@@ -1,0 +1,119 @@
+// The editor's file buttons (save with the path check, load, remove) and the answer preview.
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "game/editor/MapTool.h"
+#include "game/puzzle/GameManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+const char* const kPreviewKey = "anwerAction";
+const char* const kNoLinePin = "0 Line Pin";
+}  // namespace
+
+void MapTool::saveBtn(eng::Node*) {
+    if (busy) return;
+    GameManager* gm = GameManager::getInstance();
+    UIManager* ui = UIManager::getInstance();
+    answer.reset();
+    mapArray.reset();
+    correctionPinPosition();
+
+    mapArray = gm->createMap(std::deque<Pin>(pins), std::deque<Line>(lines));
+    bool ok = false;
+    if (pins.empty()) {
+        // The check passes a board without pins; stored as a round it would replace a playable
+        // board with nothing to play, so it fails like a pin without lines.
+        gm->answer.reset();
+        gm->answerReady = false;
+        gm->checkMessage = kNoLinePin;
+    } else {
+        ok = gm->mapCheck(std::deque<Pin>(pins), std::deque<Line>(lines), mapArray);
+    }
+    if (ok) {
+        gm->saveFile(stageNumber, roundNumber);
+        answerStartPin = gm->hintStartPin;
+        answerLength = gm->allLineNumber;
+        answer = gm->answer;
+        saved = true;
+        ui->setMapToolAnswerBtn(true);
+        return;
+    }
+    ui->setMapToolAnswerBtn(false);
+    ui->setMapToolSavePopUpText("FAIL", gm->checkMessage);
+    // Kept under the error name, so a board that cannot be drawn never replaces a playable round.
+    gm->saveFile(stageNumber, roundNumber);
+    saved = false;
+    ui->openMapToolSavePopUp();
+    busy = 1;
+}
+
+void MapTool::loadBtn(eng::Node*) {
+    if (busy) return;
+    GameManager* gm = GameManager::getInstance();
+    UIManager* ui = UIManager::getInstance();
+    unschedule(kPreviewKey);
+    if (auto icon = ui->mapToolHintIcon.lock()) icon->setPosition(0, 0);
+    ui->offHintIcon();
+    answer.reset();
+    mapArray.reset();
+    clearBoard();
+
+    const std::string name = gm->getFileName(stageNumber, roundNumber);
+    if (gm->isFileExist(name)) {
+        eng::log("<MapTool::loadBtn> File Name: %s", name.c_str());
+        StageMap map = gm->getMapPackge(name);
+        if (map.stageNumber != kNone) {
+            answerLength = map.lineNumber;
+            pins = map.pins;
+            lines = map.lines;
+            answer = map.answer;
+            answerStartPin = map.startPin;
+            drawMap();
+        }
+    } else {
+        eng::log("<MapTool::loadBtn> File Null");
+    }
+    saved = answer.has_value();
+    ui->setMapToolAnswerBtn(saved);
+    changePinLineNumberStr();
+    changeLayer();
+}
+
+void MapTool::deleteBtn(eng::Node*) {
+    if (busy) return;
+    GameManager* gm = GameManager::getInstance();
+    clearBoard();
+    saved = false;
+    UIManager::getInstance()->setMapToolAnswerBtn(false);
+    // A stage keeps its only round.
+    if (roundNumber == 1 && gm->getMaxRound(stageNumber) == 1) return;
+    if (!gm->deleteFile(stageNumber, roundNumber)) eng::log("<<REMOVE FILE ERROR>>");
+}
+
+void MapTool::savePopUp_answerBtn(eng::Node*) {
+    if (busy || !saved) return;
+    UIManager* ui = UIManager::getInstance();
+    answerPoint = 0;
+    if (auto icon = ui->mapToolHintIcon.lock()) {
+        if (auto at = pinPosition(answerStartPin)) icon->setPosition(*at);
+    }
+    ui->onHintIcon();
+    schedule([this](float dt) { anwerAction(dt); }, kPreviewSeconds, kPreviewKey);
+}
+
+void MapTool::anwerAction(float) {
+    UIManager* ui = UIManager::getInstance();
+    if (answerPoint < answerLength) {
+        // A loaded file may name pins the board does not have; such a step leaves the icon where it is.
+        if (answer && answerPoint >= 0 && static_cast<size_t>(answerPoint) < answer->size()) {
+            if (auto at = pinPosition((*answer)[static_cast<size_t>(answerPoint)])) ui->actionHintIcon(*at);
+        }
+        busy = 1;
+        ++answerPoint;
+        return;
+    }
+    unschedule(kPreviewKey);
+    if (auto icon = ui->mapToolHintIcon.lock()) icon->setPosition(0, 0);
+    ui->offHintIcon();
+    busy = 0;
+}
