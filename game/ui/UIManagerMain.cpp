@@ -17,6 +17,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/PopupBackdrop.h"
 
 namespace {
 constexpr int kMainSceneCode = 1001;
@@ -39,30 +40,6 @@ const eng::Color3B kLightPressedTint(190, 190, 190);
 const eng::Color3B kMessageColor(102, 51, 51);
 const eng::Color4B kRewardOutline(102, 51, 51, 255);
 constexpr int kRewardOutlineWidth = 3;
-
-// A full-screen backdrop whose own opacity hides only its picture: the popup laid on it stays opaque.
-class PopUpBack : public eng::Sprite {
-public:
-    static std::shared_ptr<PopUpBack> create(const std::string& file) {
-        auto back = std::make_shared<PopUpBack>();
-        if (auto pic = eng::Sprite::create(file)) back->setSpriteFrame(pic->getSpriteFrame());
-        return back;
-    }
-    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentTransform, uint8_t parentOpacity,
-               eng::Color3B parentColor) override {
-        ownOpacity = opacity;
-        opacity = 255;
-        eng::Sprite::visit(renderer, parentTransform, parentOpacity, parentColor);
-        opacity = ownOpacity;
-    }
-    void draw(eng::Renderer& renderer, const eng::AffineTransform& world, eng::Color4B displayed) override {
-        displayed.a = static_cast<uint8_t>(unsigned(displayed.a) * ownOpacity / 255);
-        eng::Sprite::draw(renderer, world, displayed);
-    }
-
-private:
-    uint8_t ownOpacity = 255;
-};
 
 std::string lang(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 
@@ -262,7 +239,7 @@ void UIManager::mainUIinit() {
 
 void UIManager::createMainEveryDayPopUp() {
     std::weak_ptr<MainScene> weakScene = mainScene;
-    auto root = PopUpBack::create("popup/bg_back.webp");
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
 
@@ -326,7 +303,7 @@ void UIManager::createMainShopPopUp() {
 
 void UIManager::createMainExitPopUp() {
     std::weak_ptr<MainScene> weakScene = mainScene;
-    auto root = PopUpBack::create("popup/bg_back.webp");
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
 
@@ -357,7 +334,7 @@ void UIManager::createMainOptionPopUp() {
     std::weak_ptr<MainScene> weakScene = scene;
     PlayerInfo* player = PlayerInfo::getInstance();
 
-    auto root = PopUpBack::create("popup/bg_back.webp");
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
     scene->addChild(root, kPopUpZ);
@@ -436,7 +413,7 @@ void UIManager::createMainGameCenterPopUp() {
     if (!scene) return;
     std::weak_ptr<MainScene> weakScene = scene;
 
-    auto root = PopUpBack::create("popup/bg_back.webp");
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
     scene->addChild(root, kPopUpZ);

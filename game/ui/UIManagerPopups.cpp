@@ -6,6 +6,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIPlayParts.h"
 
 namespace {
@@ -16,16 +17,8 @@ constexpr uint8_t kDimmed = 200;
 constexpr eng::Color3B kQuestionText{102, 51, 51};
 constexpr eng::Color3B kResultDigits{93, 55, 51};
 
-// The popups hang from a full-screen frame. It carries no picture: opacity cascades to children in
-// our engine, so a transparent frame picture would hide the whole popup.
-std::shared_ptr<eng::Node> frameRoot() {
-    auto root = eng::Node::create();
-    auto frame = eng::Sprite::create("popup/bg_back.webp");
-    root->setContentSize(frame ? frame->getContentSize() : eng::Size(720, 1280));
-    root->setAnchorPoint(eng::Vec2(0, 0));
-    root->setPosition(eng::Vec2(0, 0));
-    return root;
-}
+// The popups hang from a full-screen backdrop that fades only its own picture.
+std::shared_ptr<eng::Node> frameRoot() { return ui::popupBackdrop("popup/bg_back.webp"); }
 
 std::shared_ptr<eng::Sprite> at(std::shared_ptr<eng::Sprite> s, float x, float y) {
     s->setPosition(eng::Vec2(x, y));
