@@ -15,6 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "game/platform/Adapter.h"
 
 namespace {
@@ -83,21 +84,7 @@ bool readJsonString(const std::string& s, size_t& i, std::string& out) {
                         i += 6;
                     }
                 }
-                if (cp < 0x80) {
-                    out += static_cast<char>(cp);
-                } else if (cp < 0x800) {
-                    out += static_cast<char>(0xC0 | (cp >> 6));
-                    out += static_cast<char>(0x80 | (cp & 0x3F));
-                } else if (cp < 0x10000) {
-                    out += static_cast<char>(0xE0 | (cp >> 12));
-                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (cp & 0x3F));
-                } else {
-                    out += static_cast<char>(0xF0 | (cp >> 18));
-                    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (cp & 0x3F));
-                }
+                eng::appendUtf8(out, cp);
                 break;
             }
             default:

@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Utf8.h"
 
 namespace eng {
 namespace {
@@ -39,30 +40,11 @@ TTF_Font* openFont(const std::string& path, int size) {
     return f;
 }
 
-// Decodes UTF-8 into code points (invalid bytes become U+FFFD).
-std::vector<uint32_t> codePoints(const std::string& s) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 TTF_Font* chooseFont(const std::string& fontFile, const std::string& text, int size) {
     if (!fontFile.empty()) {
         if (TTF_Font* f = openFont(fontFile, size)) return f;
     }
-    auto cps = codePoints(text);
+    auto cps = decodeUtf8(text);
     TTF_Font* first = nullptr;
     for (const char* path : kSystemFonts) {
         TTF_Font* f = openFont(path, size);

@@ -1,5 +1,6 @@
 // Logo scene and its consent polling.
 #include "game/app/IntroScene.h"
+#include "game/app/SceneLayer.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -23,11 +24,7 @@ std::shared_ptr<eng::Scene> IntroScene::createScene() {
     return scene;
 }
 
-std::shared_ptr<IntroScene> IntroScene::create() {
-    auto layer = std::make_shared<IntroScene>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<IntroScene> IntroScene::create() { return app::createLayer<IntroScene>(); }
 
 bool IntroScene::init() {
     auto white = eng::Sprite::create();

@@ -1,5 +1,6 @@
 // The editor's build, drawing, board edits, counters and its simple buttons.
 #include "game/editor/MapTool.h"
+#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,7 @@ std::shared_ptr<eng::Scene> MapTool::createScene() {
     return scene;
 }
 
-std::shared_ptr<MapTool> MapTool::create() {
-    auto layer = std::make_shared<MapTool>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<MapTool> MapTool::create() { return app::createLayer<MapTool>(); }
 
 std::shared_ptr<eng::Node> MapTool::self() { return shared_from_this(); }
 

@@ -1,5 +1,6 @@
 // The main menu's set-up, its popup states, the stage list's touches, the button handlers and the back key.
 #include "game/menu/MainScene.h"
+#include "game/app/SceneLayer.h"
 
 #include <ctime>
 #include <string>
@@ -56,21 +57,9 @@ void storeListPosition() {
 }
 }  // namespace
 
-std::shared_ptr<eng::Scene> MainScene::createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) {
-        eng::Vec2 s = SafeareaManager::getInstance()->getLayerScale();
-        layer->setScale(s.x, s.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+std::shared_ptr<eng::Scene> MainScene::createScene() { return app::sceneWithScaledLayer<MainScene>(); }
 
-std::shared_ptr<MainScene> MainScene::create() {
-    auto layer = std::make_shared<MainScene>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<MainScene> MainScene::create() { return app::createLayer<MainScene>(); }
 
 bool MainScene::init() {
     UIManager* ui = UIManager::getInstance();

@@ -1,5 +1,6 @@
 // Agreement screen set-up and its touches and back key.
 #include "game/platform/AgreeLayer.h"
+#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 
@@ -29,11 +30,7 @@ std::shared_ptr<eng::Scene> AgreeLayer::scene() {
     return scene;
 }
 
-std::shared_ptr<AgreeLayer> AgreeLayer::create() {
-    auto layer = std::make_shared<AgreeLayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<AgreeLayer> AgreeLayer::create() { return app::createLayer<AgreeLayer>(); }
 
 bool AgreeLayer::init() {
     board = eng::Sprite::create("agree/Board.png");

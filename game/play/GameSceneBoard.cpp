@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "game/app/SceneLayer.h"
 #include "game/app/SafeareaManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
@@ -21,15 +22,7 @@ constexpr int kInputNodeZ = -1000;
 constexpr float kChallengeRoundEndDelay = 2.0f;
 }  // namespace
 
-std::shared_ptr<eng::Scene> GameScene::createScene() {
-    auto scene = eng::Scene::create();
-    auto layer = create();
-    if (!layer) return scene;
-    eng::Vec2 s = SafeareaManager::getInstance()->getLayerScale();
-    layer->setScale(s.x, s.y);
-    scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<eng::Scene> GameScene::createScene() { return app::sceneWithScaledLayer<GameScene>(); }
 
 std::shared_ptr<GameScene> GameScene::create() {
     auto scene = std::make_shared<GameScene>();

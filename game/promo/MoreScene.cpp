@@ -1,5 +1,6 @@
 // Cross-promotion page set-up, its buttons and its back key.
 #include "game/promo/MoreScene.h"
+#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 
@@ -55,21 +56,9 @@ const MoreScene::Grid& MoreScene::gridFor(int layout) {
     return layout == QUOV_SCREEN_COL ? tall : wide;
 }
 
-std::shared_ptr<eng::Scene> MoreScene::createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) {
-        eng::Vec2 s = SafeareaManager::getInstance()->getLayerScale();
-        layer->setScale(s.x, s.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+std::shared_ptr<eng::Scene> MoreScene::createScene() { return app::sceneWithScaledLayer<MoreScene>(); }
 
-std::shared_ptr<MoreScene> MoreScene::create() {
-    auto layer = std::make_shared<MoreScene>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<MoreScene> MoreScene::create() { return app::createLayer<MoreScene>(); }
 
 bool MoreScene::init() {
     GameManager::getInstance()->sceneCode = kSceneCode;
