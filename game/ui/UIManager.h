@@ -101,8 +101,8 @@ public:
     std::shared_ptr<eng::Sprite> bgmOffImage;
     std::shared_ptr<eng::Sprite> effectOnImage;
     std::shared_ptr<eng::Sprite> effectOffImage;
-    std::shared_ptr<eng::Sprite> youtubeImage;
-    std::shared_ptr<eng::Sprite> facebookImage;
+    std::shared_ptr<eng::Sprite> videoSiteImage;
+    std::shared_ptr<eng::Sprite> socialPageImage;
     // Times the options panel was opened; its parity picks the social button. Survives rebuilds.
     int32_t socialCount = 0;
 

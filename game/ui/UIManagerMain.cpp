@@ -361,8 +361,8 @@ void UIManager::createMainOptionPopUp() {
     const std::string bgmOff = lang("main/side/side_option_bgm_off_");
     const std::string effectOn = lang("main/side/side_option_effect_on_");
     const std::string effectOff = lang("main/side/side_option_effect_off_");
-    const std::string facebook = lang("main/side/side_option_facebook_");
-    const std::string youtube = lang("main/side/side_option_youtube_");
+    const std::string socialPicture = lang("main/side/side_option_facebook_");
+    const std::string videoPicture = lang("main/side/side_option_youtube_");
 
     auto reward = button(lang("main/side/side_option_reward_"),
                          toScene(weakScene, [](MainScene& s, eng::Node* n) { s.rewardBtn(n); }));
@@ -379,7 +379,7 @@ void UIManager::createMainOptionPopUp() {
                          toScene(weakScene, [](MainScene& s, eng::Node* n) { s.effectBtn(n); }));
     place(effect, -15, 280);
     effectButton = effect;
-    auto social = button(facebook, toScene(weakScene, [](MainScene& s, eng::Node* n) { s.socialBtn(n); }));
+    auto social = button(socialPicture, toScene(weakScene, [](MainScene& s, eng::Node* n) { s.socialBtn(n); }));
     place(social, -100, 30);
     socialButton = social;
     auto review = button(lang("main/side/side_option_review_"),
@@ -404,8 +404,8 @@ void UIManager::createMainOptionPopUp() {
     bgmOffImage = picture(bgmOff);
     effectOnImage = picture(effectOn);
     effectOffImage = picture(effectOff);
-    youtubeImage = picture(youtube);
-    facebookImage = picture(facebook);
+    videoSiteImage = picture(videoPicture);
+    socialPageImage = picture(socialPicture);
 }
 
 void UIManager::createMainGameCenterPopUp() {
@@ -477,8 +477,8 @@ void UIManager::mainReleaseUI() {
     bgmOffImage.reset();
     effectOnImage.reset();
     effectOffImage.reset();
-    youtubeImage.reset();
-    facebookImage.reset();
+    videoSiteImage.reset();
+    socialPageImage.reset();
 }
 
 void UIManager::openMainEveryDayPopUp() {
@@ -544,9 +544,9 @@ void UIManager::closeMainGameCenterPopUp() {
 
 void UIManager::changeSocialSprite() {
     if (socialCount % 2 != 0) {
-        showPictures(socialButton, facebookImage, lang("main/side/side_option_facebook_"));
+        showPictures(socialButton, socialPageImage, lang("main/side/side_option_facebook_"));
     } else {
-        showPictures(socialButton, youtubeImage, lang("main/side/side_option_youtube_"));
+        showPictures(socialButton, videoSiteImage, lang("main/side/side_option_youtube_"));
     }
 }
 

@@ -405,9 +405,9 @@ TEST_F(MainSceneTest, TheChallengeButtonClicksEvenWhenBlocked) {
 TEST_F(MainSceneTest, TheSocialButtonAlternatesAcrossOpeningsAndVisits) {
     player(1);
     showMenu();
-    auto facebook = picture(langPicture("main/side/side_option_facebook_"));
-    auto youtube = picture(langPicture("main/side/side_option_youtube_"));
-    ASSERT_NE(facebook, youtube);
+    auto socialPicture = picture(langPicture("main/side/side_option_facebook_"));
+    auto videoPicture = picture(langPicture("main/side/side_option_youtube_"));
+    ASSERT_NE(socialPicture, videoPicture);
     std::vector<std::shared_ptr<eng::Texture>> seen;
     std::vector<std::string> social;
     for (int visit = 0; visit < 2; ++visit) {
@@ -423,7 +423,7 @@ TEST_F(MainSceneTest, TheSocialButtonAlternatesAcrossOpeningsAndVisits) {
         }
     }
     EXPECT_EQ(ui()->socialCount, 4);
-    EXPECT_EQ(seen, (std::vector<std::shared_ptr<eng::Texture>>{facebook, youtube, facebook, youtube}));
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<eng::Texture>>{socialPicture, videoPicture, socialPicture, videoPicture}));
     EXPECT_EQ(social,
               (std::vector<std::string>{"[\"sendInt\",2]", "[\"sendInt\",1]", "[\"sendInt\",2]", "[\"sendInt\",1]"}));
 }
