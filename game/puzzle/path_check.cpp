@@ -270,6 +270,7 @@ private:
                 maxInitial = std::max({maxInitial, x, y});
                 const int32_t p = static_cast<int32_t>(pairs.size());
                 pairs.push_back({a, b});
+                if (a != b && x > 0 && y > 0 && x != y) unequalPairs.push_back({a, b});
                 pairOf[static_cast<size_t>(a) * n + b] = p;
                 pairOf[static_cast<size_t>(b) * n + a] = p;
                 if (a == b) {
@@ -420,7 +421,34 @@ private:
             const size_t i = static_cast<size_t>(v);
             if (std::llabs(target(v) - balance[i]) > twoWayDegree[i]) return false;
         }
-        return orientable(target);
+        return metPairsInOrder(pin, target) && orientable(target);
+    }
+
+    // A pair of unequal counts whose larger count is one above the smaller must next be passed the
+    // smaller way (the other way would make the counts meet and waste a pass). Unless the stroke is
+    // already at that pass's start, it has to arrive there first, and not over the blocked way:
+    // pin balance fixes how many two-way lines lead in, so count the arrivals left for it.
+    template <class Target>
+    bool metPairsInOrder(int32_t pin, const Target& target) {
+        for (const Pair& pr : unequalPairs) {
+            const int32_t x = cell(pr.a, pr.b), y = cell(pr.b, pr.a);
+            int32_t start, blocked;  // the smaller way starts at `start`; `blocked` passes lead into it
+            if (y >= 1 && x == y + 1) {
+                start = pr.b;
+                blocked = x;
+            } else if (x >= 1 && y == x + 1) {
+                start = pr.a;
+                blocked = y;
+            } else {
+                continue;
+            }
+            if (start == pin) continue;
+            const size_t i = static_cast<size_t>(start);
+            const int64_t twoWayIn2 = balance[i] + twoWayDegree[i] - target(start);  // twice the two-way lines in
+            const int64_t oneWayIn2 = degree[i] - twoWayDegree[i] - balance[i];      // twice the one-way passes in
+            if (oneWayIn2 + twoWayIn2 - 2 * blocked < 2) return false;
+        }
+        return true;
     }
 
     // Every pin that still has a pass to make can be reached from `pin` along allowed passes.
@@ -521,6 +549,7 @@ private:
     std::vector<int32_t> m;
     std::vector<std::vector<int32_t>> adjacent;  // pins with a positive starting entry, ascending
     std::vector<Pair> pairs;
+    std::vector<Pair> unequalPairs;  // both entries positive and different at the start
     std::vector<int32_t> pairOf;
     std::vector<int32_t> unitOf;
     std::vector<Unit> units;

@@ -39,7 +39,8 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
 // The same search, giving the same first stroke, with dead states remembered (keyed on the remaining
 // table, the pin and the passes still to make) and with states skipped whose remaining passes
 // cannot make up the missing steps or, when every remaining pass must be used, cannot be walked in
-// one stroke (parity, direction balance, reachability). The remembered states are capped in memory.
+// one stroke (parity, direction balance, reachability, the order unequal pairs force). The
+// remembered states are capped in memory.
 SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps);
 
 struct PathCheckResult {

@@ -1,0 +1,270 @@
+// The path check's speed: the plain reference search against the fast one on seeded hard boards,
+// then the fast one alone on larger boards. Prints per-board figures and, last, the median speedup.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/puzzle/line_table.h"
+#include "game/puzzle/path_check.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using puzzle::PinPairTable;
+
+// The reference visits about 4.5e7 states a second on the machines we use; this budget stands for
+// the "about 10 s" past which a board is left out, kept in states so the set is the same anywhere.
+constexpr uint64_t kReferenceBudget = 450'000'000;
+// Boards the reference solves in fewer states are not hard enough to measure.
+constexpr uint64_t kReferenceFloor = 200'000;
+constexpr int kLargeBoards = 300;
+
+struct Board {
+    int n = 0;
+    PinPairTable table;
+    std::vector<puzzle::LineRecord> lines;
+    int passes = 0;
+    std::string kind;
+};
+
+// Pins on a jittered grid; a random walk among near neighbours lays the passes, so the walk is
+// itself a stroke. Pairs become two-way or one-way on first use and gain passes up to 3; now and
+// then a one-way pair gets a return count of its own. Some boards are then spoilt: a one-way line
+// turned round, or two separate closed walks.
+Board makeBoard(std::mt19937& rng, int minPins, int maxPins, int minPasses, int maxPasses) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    Board b;
+    b.n = pick(minPins, maxPins);
+    const int target = pick(minPasses, maxPasses);
+    std::vector<std::pair<double, double>> at(static_cast<size_t>(b.n));
+    const int cols = std::max(3, static_cast<int>(std::sqrt(b.n * 1.0)) + 1);
+    for (int i = 0; i < b.n; ++i)
+        at[static_cast<size_t>(i)] = {i % cols + std::uniform_real_distribution<double>(-0.3, 0.3)(rng),
+                                      i / cols + std::uniform_real_distribution<double>(-0.3, 0.3)(rng)};
+    std::vector<std::vector<int>> near(static_cast<size_t>(b.n));
+    for (int i = 0; i < b.n; ++i) {
+        std::vector<int> others;
+        for (int j = 0; j < b.n; ++j)
+            if (j != i) others.push_back(j);
+        std::sort(others.begin(), others.end(), [&](int p, int q) {
+            auto d = [&](int k) {
+                double dx = at[static_cast<size_t>(k)].first - at[static_cast<size_t>(i)].first;
+                double dy = at[static_cast<size_t>(k)].second - at[static_cast<size_t>(i)].second;
+                return dx * dx + dy * dy;
+            };
+            return d(p) < d(q);
+        });
+        others.resize(std::min<size_t>(others.size(), 6));
+        near[static_cast<size_t>(i)] = others;
+    }
+    b.table = PinPairTable(b.n);
+    const bool split = chance(0.12);
+    const double oneWay = std::uniform_real_distribution<double>(0.1, 0.5)(rng);
+    const double metPairs = chance(0.25) ? 0.3 : 0.0;
+    auto walk = [&](int from, int len, int lo, int hi, bool close) {
+        int cur = from, made = 0;
+        for (int tries = 0; made < len && tries < len * 20; ++tries) {
+            const auto& nb = near[static_cast<size_t>(cur)];
+            int nxt = nb[static_cast<size_t>(pick(0, static_cast<int>(nb.size()) - 1))];
+            if (nxt < lo || nxt > hi) continue;
+            if (close && made >= len - 2) {
+                // Head home: take the way back when it is open.
+                int& f = b.table.at(cur, from);
+                if (cur != from && (f == 0 || (f < 3 && f == b.table.at(from, cur)))) nxt = from;
+            }
+            int& f = b.table.at(cur, nxt);
+            int& r = b.table.at(nxt, cur);
+            if (f == 0 && r == 0) {
+                if (chance(oneWay)) {
+                    f = 1;
+                } else {
+                    f = 1;
+                    r = 1;
+                }
+            } else if (f == r && f < 3) {
+                ++f;
+                ++r;
+            } else if (f > 0 && r == 0 && f < 3) {
+                ++f;
+            } else if (f == 0 && r > 1 && chance(metPairs)) {
+                f = 1;
+            } else {
+                continue;
+            }
+            ++made;
+            cur = nxt;
+        }
+        return made;
+    };
+    if (split) {
+        int half = b.n / 2;
+        walk(0, target / 2, 0, half - 1, true);
+        walk(half, target - target / 2, half, b.n - 1, true);
+        b.kind = "split";
+    } else {
+        walk(pick(0, b.n - 1), target, 0, b.n - 1, false);
+        b.kind = "walk";
+    }
+    if (!split && chance(0.3)) {
+        std::vector<std::pair<int, int>> oneWays;
+        for (int a = 0; a < b.n; ++a)
+            for (int c = 0; c < b.n; ++c)
+                if (a != c && b.table.at(a, c) > 0 && b.table.at(c, a) == 0) oneWays.push_back({a, c});
+        if (!oneWays.empty()) {
+            auto [a, c] = oneWays[static_cast<size_t>(pick(0, static_cast<int>(oneWays.size()) - 1))];
+            std::swap(b.table.at(a, c), b.table.at(c, a));
+            b.kind = "turned";
+        }
+    }
+    // Pins the walks never reached are dropped, so every board gets to the search.
+    std::vector<int> keep;
+    for (int v = 0; v < b.n; ++v) {
+        bool used = false;
+        for (int w = 0; w < b.n; ++w) used = used || b.table.at(v, w) > 0 || b.table.at(w, v) > 0;
+        if (used) keep.push_back(v);
+    }
+    PinPairTable packed(static_cast<int>(keep.size()));
+    for (size_t i = 0; i < keep.size(); ++i)
+        for (size_t j = 0; j < keep.size(); ++j) packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
+    b.n = static_cast<int>(keep.size());
+    b.table = packed;
+    b.lines = puzzle::linesFromTable(b.table);
+    for (const auto& l : b.lines) b.passes += l.demandedPasses;
+    return b;
+}
+
+// Candidate k of a set, from its own seed so any one can be made again alone.
+Board candidate(uint32_t seed, int k, int minPins, int maxPins, int minPasses, int maxPasses) {
+    std::mt19937 rng(seed * 1000003u + static_cast<uint32_t>(k));
+    return makeBoard(rng, minPins, maxPins, minPasses, maxPasses);
+}
+
+bool sameResult(const puzzle::PathCheckResult& a, const puzzle::PathCheckResult& b) {
+    return a.ok == b.ok && a.startPin == b.startPin && a.endPin == b.endPin && a.answer == b.answer &&
+           a.checkMessage == b.checkMessage;
+}
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Median time of one fast check, repeated until the repeats add up to at least 50 ms.
+double fastSeconds(const Board& b, puzzle::PathCheckResult& out) {
+    std::vector<double> runs;
+    double total = 0;
+    while (total < 0.05 || runs.size() < 3) {
+        auto t0 = Clock::now();
+        out = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Fast);
+        double s = seconds(t0);
+        runs.push_back(s);
+        total += s;
+        if (runs.size() >= 2000) break;
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+
+// The hard set: the first 30 candidates of seed 4242 (10-25 pins, 30-90 passes) on which the
+// reference check visits between kReferenceFloor and kReferenceBudget states in all, as
+// `mapcheck_bench --select 0 180` marks them ("IN").
+constexpr uint32_t kHardSeed = 4242;
+const std::vector<int> kHardSet = {3,   8,   11,  13,  19,  20,  47,  49,  51,  60,  62,  72,  74,  75,  84,
+                                   95,  101, 102, 109, 114, 127, 132, 141, 147, 152, 159, 163, 166, 168, 171};
+
+bool fitsHardSet(const Board& b) { return b.n >= 10 && b.n <= 25 && b.passes >= 30 && b.passes <= 90; }
+
+int selectHardSet(int from, int to) {
+    for (int k = from; k < to; ++k) {
+        Board b = candidate(kHardSeed, k, 10, 25, 30, 90);
+        if (!fitsHardSet(b)) continue;
+        auto t0 = Clock::now();
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference, kReferenceBudget);
+        const double s = seconds(t0);
+        const bool in = !ref.aborted && ref.stats.nodes >= kReferenceFloor && ref.stats.nodes <= kReferenceBudget;
+        std::printf("candidate %d: %d pins, %d passes, %s: %s, %llu states, %.2f s%s\n", k, b.n, b.passes,
+                    b.kind.c_str(), ref.aborted ? "past the budget" : ref.ok ? "solved" : ref.checkMessage.c_str(),
+                    static_cast<unsigned long long>(ref.stats.nodes), s, in ? "  IN" : "");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --select FROM TO lists which candidates belong to the hard set (slow: the reference runs).
+    if (argc == 4 && std::string(argv[1]) == "--select") return selectHardSet(std::atoi(argv[2]), std::atoi(argv[3]));
+
+    std::printf("set 1: %zu hard boards (seed %u; 10-25 pins, 30-90 passes), reference vs fast\n", kHardSet.size(),
+                kHardSeed);
+    std::printf("%5s %5s %5s %7s %-7s %-10s %12s %12s %12s %10s\n", "board", "seed", "pins", "passes", "kind", "result",
+                "ref states", "reference ms", "fast ms", "speedup");
+    std::vector<double> ratios;
+    int differ = 0, solvedCount = 0, skipped = 0;
+    for (int k : kHardSet) {
+        Board b = candidate(kHardSeed, k, 10, 25, 30, 90);
+        auto t0 = Clock::now();
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference, kReferenceBudget);
+        const double refS = seconds(t0);
+        if (ref.aborted || ref.stats.nodes > kReferenceBudget) {
+            ++skipped;
+            continue;
+        }
+        puzzle::PathCheckResult fast;
+        const double fastS = fastSeconds(b, fast);
+        const bool same = sameResult(ref, fast);
+        differ += !same;
+        solvedCount += ref.ok;
+        const double ratio = refS / fastS;
+        ratios.push_back(ratio);
+        std::printf("%5zu %5d %5d %7d %-7s %-10s %12llu %12.3f %12.4f %9.1fx%s\n", ratios.size(), k, b.n, b.passes,
+                    b.kind.c_str(), ref.ok ? "solved" : ref.checkMessage.c_str(),
+                    static_cast<unsigned long long>(ref.stats.nodes), refS * 1e3, fastS * 1e3, ratio,
+                    same ? "" : "  ANSWERS DIFFER");
+        std::fflush(stdout);
+    }
+    std::printf("(%zu measured, %d solved, %d past the reference budget)\n\n", ratios.size(), solvedCount, skipped);
+
+    std::printf("set 2: %d large boards (seed 777; 20-40 pins, 60-120 passes), fast only\n", kLargeBoards);
+    double worst = 0, sum = 0;
+    int solved = 0, worstPins = 0, worstPasses = 0, measured = 0;
+    std::string worstKind;
+    for (int k = 0; measured < kLargeBoards; ++k) {
+        Board b = candidate(777, k, 20, 40, 60, 120);
+        if (b.n < 20 || b.passes < 60 || b.passes > 120) continue;
+        ++measured;
+        auto t0 = Clock::now();
+        auto r = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Fast);
+        const double s = seconds(t0);
+        solved += r.ok;
+        sum += s;
+        if (s > worst) {
+            worst = s;
+            worstPins = b.n;
+            worstPasses = b.passes;
+            worstKind = b.kind;
+        }
+    }
+    std::printf("%d boards, %d solved; mean %.3f ms; worst %.3f ms (%d pins, %d passes, %s)\n", kLargeBoards, solved,
+                sum / kLargeBoards * 1e3, worst * 1e3, worstPins, worstPasses, worstKind.c_str());
+    std::printf("mapcheck fast worst time on the second set: %.6f s\n", worst);
+
+    if (ratios.empty()) {
+        std::printf("mapcheck speedup over reference: no boards measured\n");
+        return 1;
+    }
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t m = sorted.size();
+    const double median = m % 2 ? sorted[m / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2;
+    if (differ == 0)
+        std::printf("mapcheck speedup over reference: %.1fx on %zu boards (answers identical)\n", median, m);
+    else
+        std::printf("mapcheck speedup over reference: %.1fx on %zu boards (answers differ on %d)\n", median, m, differ);
+    return differ == 0 ? 0 : 1;
+}
