@@ -13,21 +13,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
-
 struct GameRun {
     int status = -1;
     std::string log, platformLog, stderrText;
@@ -42,9 +27,9 @@ GameRun runGame(const bwtest::TempDir& dir, const std::string& flags, const std:
     GameRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.log = readFile(dir.path + "log.txt");
-    r.platformLog = readFile(dir.path + "platform.txt");
-    r.stderrText = readFile(dir.path + "stderr.txt");
+    r.log = bwtest::readText(dir.path + "log.txt");
+    r.platformLog = bwtest::readText(dir.path + "platform.txt");
+    r.stderrText = bwtest::readText(dir.path + "stderr.txt");
     return r;
 }
 
@@ -60,12 +45,12 @@ TEST(Runner, QuietPlatformLeavesTheIntroAfterASecond) {
     bwtest::TempDir dir;
     GameRun r = runGame(dir, "--platform quiet", "wait 2\nquit\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
-    auto log = lines(r.log);
+    auto log = bwtest::linesOf(r.log);
     size_t start = indexOf(log, "IntroScene Start"), mainAt = indexOf(log, "mainScene");
     ASSERT_NE(start, std::string::npos) << r.log;
     ASSERT_NE(mainAt, std::string::npos) << r.log;
     EXPECT_LT(start, mainAt);
-    auto calls = lines(r.platformLog);
+    auto calls = bwtest::linesOf(r.platformLog);
     size_t intro = indexOf(calls, "[\"sendAll\",31,\"INTRO\"]"), done = indexOf(calls, "[\"sendInt\",30]");
     ASSERT_NE(intro, std::string::npos) << r.platformLog;
     ASSERT_NE(done, std::string::npos) << r.platformLog;
@@ -97,7 +82,7 @@ TEST(Runner, FramesAndScreenshotWriteAFullSizePicture) {
     std::string cmd = std::string(BW_BINARY_DIR) + "desktop/brindlewick --headless --platform quiet --writable " +
                       dir.path + "data --frames 30 --screenshot " + png + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string bytes = readFile(png);
+    std::string bytes = bwtest::readText(png);
     ASSERT_GT(bytes.size(), 24u);
     ASSERT_EQ(bytes.substr(1, 3), "PNG");
     auto be32 = [&](size_t at) {

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Runs the headless game on a script; returns the exit status and fills the platform log.
 int runGame(const bwtest::TempDir& dir, const std::string& resources, const std::string& start,
             const std::string& script, std::string& platformLog) {
@@ -30,7 +23,7 @@ int runGame(const bwtest::TempDir& dir, const std::string& resources, const std:
                             "log.txt --platform-log " + dir.path + "platform.txt --input-script " + scriptPath +
                             " --start " + start + " 2>" + dir.path + "stderr.txt";
     const int raw = std::system(cmd.c_str());
-    platformLog = readFile(dir.path + "platform.txt");
+    platformLog = bwtest::readText(dir.path + "platform.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
@@ -58,13 +51,13 @@ TEST(EditorAcceptance, BoardTappedInTheEditorIsPlayableAsItsStage) {
         dir.path +
         "editor.png\n"
         "quit\n";
-    ASSERT_EQ(runGame(dir, maps.path, "editor", edit, platform), 0) << readFile(dir.path + "stderr.txt");
+    ASSERT_EQ(runGame(dir, maps.path, "editor", edit, platform), 0) << bwtest::readText(dir.path + "stderr.txt");
     const std::string file = maps.path + "data/map_stage2001.json";
-    ASSERT_TRUE(std::filesystem::exists(file)) << readFile(dir.path + "log.txt");
+    ASSERT_TRUE(std::filesystem::exists(file)) << bwtest::readText(dir.path + "log.txt");
     EXPECT_FALSE(std::filesystem::exists(maps.path + "data/map_stage2001_2.json"));
     EXPECT_TRUE(std::filesystem::exists(dir.path + "editor.png"));
 
-    auto read = puzzle::readMap(readFile(file));
+    auto read = puzzle::readMap(bwtest::readText(file));
     ASSERT_TRUE(read.parsed);
     const puzzle::MapData& d = read.data;
     EXPECT_EQ(d.stageNumber, 2001);
@@ -86,7 +79,7 @@ TEST(EditorAcceptance, BoardTappedInTheEditorIsPlayableAsItsStage) {
         from = to;
     }
     play += "wait 3\nquit\n";
-    ASSERT_EQ(runGame(dir, maps.path, "stage:2001", play, platform), 0) << readFile(dir.path + "stderr.txt");
+    ASSERT_EQ(runGame(dir, maps.path, "stage:2001", play, platform), 0) << bwtest::readText(dir.path + "stderr.txt");
     EXPECT_NE(platform.find("[\"sendIntStringInt\",32,\"StageEnter\",2001]"), std::string::npos) << platform;
     EXPECT_NE(platform.find("[\"sendIntStringInt\",32,\"StageResult\",2001]"), std::string::npos) << platform;
 }

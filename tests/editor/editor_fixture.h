@@ -24,55 +24,21 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
-#include "support/test_env.h"
+#include "support/game_test.h"
 
 namespace bwtest {
 
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-class EditorTest : public EngineTest {
+class EditorTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        eng::setLogToStderr(false);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
-        releaseAll();
+        GameTest::SetUp();
         eng::FileUtils::getInstance().setSearchRoots({root.path, BW_TEST_RESOURCE_DIR});
         std::srand(1);
         showEditor();
     }
-    void TearDown() override {
-        eng::Director::getInstance().reset();
-        releaseAll();
-        eng::setLogToStderr(true);
-        EngineTest::TearDown();
-    }
-    static void releaseAll() {
-        PlayerInfo::releaseInstance();
-        UIManager::releaseInstance();
-        SoundManager::releaseInstance();
-        GameManager::releaseInstance();
-        SpriteManager::releaseInstance();
-    }
 
     void showEditor() {
-        auto scene = MapTool::createScene();
-        auto& d = eng::Director::getInstance();
-        if (d.getRunningScene())
-            d.replaceScene(scene);
-        else
-            d.runWithScene(scene);
-        step(1);
+        show(MapTool::createScene());
         editor = UIManager::getInstance()->getMapTool();
         ASSERT_TRUE(editor);
     }
@@ -80,25 +46,7 @@ protected:
     static UIManager* ui() { return UIManager::getInstance(); }
     static GameManager* gm() { return GameManager::getInstance(); }
 
-    void tap(eng::Vec2 p) {
-        auto& ev = eng::EventDispatcher::getInstance();
-        ev.touchBegan(0, p);
-        step(1);
-        ev.touchEnded(0, p);
-        step(1);
-    }
-    // Down, a move a frame along the segment, up.
-    void drag(eng::Vec2 from, eng::Vec2 to, int moves = 10) {
-        auto& ev = eng::EventDispatcher::getInstance();
-        ev.touchBegan(0, from);
-        step(1);
-        for (int i = 1; i <= moves; ++i) {
-            ev.touchMoved(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
-            step(1);
-        }
-        ev.touchEnded(0, to);
-        step(1);
-    }
+    void drag(eng::Vec2 from, eng::Vec2 to, int moves = 10) { GameTest::drag(from, to, moves); }
     void key(eng::KeyCode k) {
         eng::EventDispatcher::getInstance().keyPressed(k);
         eng::EventDispatcher::getInstance().keyReleased(k);

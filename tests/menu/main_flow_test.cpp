@@ -51,7 +51,7 @@ TEST_F(MainFlowTest, TheDailyGiftComesOncePerCalendarDay) {
     menu = showMenu();
     EXPECT_TRUE(attached(ui()->everyDayPopUp));
     EXPECT_EQ(p->gold, 560);
-    std::string saved = readWhole(writable.path + "playerInfomation.json");
+    std::string saved = readText(writable.path + "playerInfomation.json");
     EXPECT_NE(saved.find("\"lastContactDay\":" + std::to_string(today())), std::string::npos) << saved;
 }
 
@@ -136,21 +136,6 @@ struct GameRun {
     int status = -1;
     std::string log, platformLog, stderrText;
 };
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
 
 GameRun runGame(const TempDir& dir, double now, const std::string& script) {
     std::string scriptPath = dir.path + "script.txt";

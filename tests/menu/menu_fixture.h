@@ -24,7 +24,7 @@
 #include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 #include "player/player_fixture.h"
-#include "support/test_env.h"
+#include "support/game_test.h"
 
 namespace bwtest {
 
@@ -35,42 +35,26 @@ constexpr double kDaySeconds = 86400.0;
 // A two-pin board as round 1 of the stage, under root/data.
 inline void writeTestMap(const std::string& root, int stage) {
     std::filesystem::create_directories(root + "data");
-    writeWhole(root + "data/map_stage" + std::to_string(stage) + ".json",
+    writeText(root + "data/map_stage" + std::to_string(stage) + ".json",
                "{\"stageNumber\":" + std::to_string(stage) +
                    ",\"pinNumber\":2,\"lineNumber\":2,\"startPin\":0,\"pinPoints\":[200,600,520,600],"
                    "\"map\":[0,2,2,0],\"answer\":[1,0],\"lineDirPos\":[1,0,5]}");
 }
 constexpr int kMapStages = 60;
 
-class MenuTest : public EngineTest {
+class MenuTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
         eng::Clock::setVirtual(kNoonDay317);
-        eng::setLogToStderr(false);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
-        releaseAll();
         eng::setPlatformChannel(recordingBridge(calls));
         // Small boards for the stages the tests open, ahead of the built resources.
         for (int stage = 1; stage <= kMapStages; ++stage) {
             writeTestMap(maps.path, stage);
         }
         eng::FileUtils::getInstance().setSearchRoots({maps.path, BW_TEST_RESOURCE_DIR});
-    }
-    void TearDown() override {
-        eng::Director::getInstance().reset();
-        releaseAll();
-        eng::setPlatformChannel(nullptr);
-        EngineTest::TearDown();
-    }
-    static void releaseAll() {
-        PlayerInfo::releaseInstance();
-        UIManager::releaseInstance();
-        SoundManager::releaseInstance();
-        GameManager::releaseInstance();
-        SpriteManager::releaseInstance();
     }
 
     // A player whose last visit was today, so no daily gift covers the menu.
@@ -90,37 +74,11 @@ protected:
 
     // Builds the main menu as the running scene and lets it enter.
     std::shared_ptr<MainScene> showMenu() {
-        auto scene = MainScene::createScene();
-        auto& d = eng::Director::getInstance();
-        if (d.getRunningScene()) {
-            d.replaceScene(scene);
-        } else {
-            d.runWithScene(scene);
-        }
-        step(1);
+        show(MainScene::createScene());
         return UIManager::getInstance()->getMainScene();
     }
 
-    void tap(eng::Vec2 p) {
-        auto& ev = eng::EventDispatcher::getInstance();
-        ev.touchBegan(0, p);
-        step(1);
-        ev.touchEnded(0, p);
-        step(1);
-    }
-    // A drag in even steps, one move a frame.
-    void drag(eng::Vec2 from, eng::Vec2 to, int moves = 20) {
-        auto& ev = eng::EventDispatcher::getInstance();
-        ev.touchBegan(0, from);
-        step(1);
-        for (int i = 1; i <= moves; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(moves);
-            ev.touchMoved(0, from + (to - from) * t);
-            step(1);
-        }
-        ev.touchEnded(0, to);
-        step(1);
-    }
+    void drag(eng::Vec2 from, eng::Vec2 to, int moves = 20) { GameTest::drag(from, to, moves); }
     void back() {
         eng::EventDispatcher::getInstance().keyPressed(eng::KeyCode::BACK);
         step(1);

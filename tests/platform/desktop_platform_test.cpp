@@ -116,7 +116,7 @@ TEST_F(DesktopSide, NoneRegistersNothing) {
     a->send(30);
     EXPECT_EQ(a->getLanguge(), "");
     EXPECT_FALSE(a->ump_getConsentProcessEnd());
-    EXPECT_EQ(readWhole(writable.path + "calls.log"), "");
+    EXPECT_EQ(readText(writable.path + "calls.log"), "");
 }
 
 TEST_F(DesktopSide, CallLogHasOneJsonArrayPerOutgoingCall) {
@@ -129,7 +129,7 @@ TEST_F(DesktopSide, CallLogHasOneJsonArrayPerOutgoingCall) {
         a->send(32, 12, 2);
         a->send(32, "StageEnter", 7);
     }
-    EXPECT_EQ(readWhole(writable.path + "calls.log"),
+    EXPECT_EQ(readText(writable.path + "calls.log"),
               "[\"sendInt\",30]\n[\"sendAll\",31,\"INTRO\"]\n[\"sendTwoInt\",17,3]\n"
               "[\"sendThreeInt\",32,12,2]\n[\"sendIntStringInt\",32,\"StageEnter\",7]\n");
 }

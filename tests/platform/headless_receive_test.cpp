@@ -11,7 +11,7 @@ protected:
     int runScript(const std::string& script, const std::string& platform = "sandbox") {
         PlayerInfo::releaseInstance();
         const std::string path = writable.path + "script.txt";
-        writeWhole(path, script);
+        writeText(path, script);
         std::vector<std::string> args = {"brindlewick", "--headless", "--platform", platform, "--writable",
                                          writable.path, "--input-script", path, "--now", "1766400000",
                                          "--platform-log", writable.path + "calls.log"};
@@ -23,13 +23,13 @@ protected:
 };
 
 TEST_F(HeadlessReceive, PurchaseAnswerChangesTheSavedGold) {
-    writeWhole(savePath, saveDocument(4, 250));
+    writeText(savePath, saveDocument(4, 250));
     ASSERT_EQ(runScript("wait 0.5\nreceive 17 3\nwait 0.1\n"), 0);
     EXPECT_EQ(savedDocument()["gold"].GetInt(), 250 + 3600);
 }
 
 TEST_F(HeadlessReceive, ScriptFormsReachTheirEntryPoints) {
-    writeWhole(savePath, saveDocument(4, 250));
+    writeText(savePath, saveDocument(4, 250));
     ASSERT_EQ(runScript("wait 0.5\n"
                         "receive 19\n"
                         "receive 5 \"120\"\n"

@@ -25,7 +25,7 @@ protected:
     }
     void resource(const std::string& name, const std::string& content = "x") {
         std::filesystem::create_directories(std::filesystem::path(resources.path + name).parent_path());
-        writeWhole(resources.path + name, content);
+        writeText(resources.path + name, content);
     }
     TempDir resources;
 };
@@ -113,7 +113,7 @@ TEST_F(Texts, GetTexLoadsTheLanguageFileOrEnglish) {
 TEST(ShippedTexts, EveryTextFileHasTenSentences) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(BW_SOURCE_DIR) + "resources/tex")) {
         SCOPED_TRACE(entry.path().string());
-        auto table = splitTextTable(readWhole(entry.path().string()));
+        auto table = splitTextTable(readText(entry.path().string()));
         for (const auto& t : table) EXPECT_FALSE(t.empty());
     }
 }

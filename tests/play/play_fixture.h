@@ -22,7 +22,7 @@
 #include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 #include "player/player_fixture.h"
-#include "support/test_env.h"
+#include "support/game_test.h"
 
 namespace bwtest {
 
@@ -70,38 +70,22 @@ inline Board triangleBoard() {
     return Board{{{200, 400}, {520, 400}, {360, 700}}, {0, 1, 1, 1, 0, 1, 1, 1, 0}, 0, {1, 2, 0}};
 }
 
-class PlayTest : public EngineTest {
+class PlayTest : public GameTest {
 protected:
     static constexpr int kStage = GameScene::kStageMode;
     static constexpr int kChallenge = GameScene::kChallengeMode;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        eng::setLogToStderr(false);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
-        releaseAll();
         eng::setPlatformChannel(recordingBridge(calls));
         std::filesystem::create_directories(maps.path + "data");
         eng::FileUtils::getInstance().setSearchRoots({maps.path, BW_TEST_RESOURCE_DIR});
     }
-    void TearDown() override {
-        eng::Director::getInstance().reset();
-        releaseAll();
-        eng::setPlatformChannel(nullptr);
-        EngineTest::TearDown();
-    }
-    static void releaseAll() {
-        PlayerInfo::releaseInstance();
-        UIManager::releaseInstance();
-        SoundManager::releaseInstance();
-        GameManager::releaseInstance();
-        SpriteManager::releaseInstance();
-    }
 
     void writeBoard(int stage, int round, const Board& b) {
-        writeWhole(maps.path + GameManager::getInstance()->getFileName(stage, round), b.json(stage));
+        writeText(maps.path + GameManager::getInstance()->getFileName(stage, round), b.json(stage));
     }
 
     // A player who has seen every tutorial (tests that want one clear the flag).
@@ -122,14 +106,7 @@ protected:
         auto* gm = GameManager::getInstance();
         gm->stageNumber = stage;
         gm->gameMode = mode;
-        auto& d = eng::Director::getInstance();
-        auto scene = GameScene::createScene();
-        if (d.getRunningScene()) {
-            d.replaceScene(scene);
-        } else {
-            d.runWithScene(scene);
-        }
-        step(1);
+        show(GameScene::createScene());
         return game();
     }
     GameScene* game() const { return UIManager::getInstance()->getInGameScene().get(); }
@@ -138,12 +115,6 @@ protected:
     void down(eng::Vec2 p) { eng::EventDispatcher::getInstance().touchBegan(0, p); }
     void move(eng::Vec2 p) { eng::EventDispatcher::getInstance().touchMoved(0, p); }
     void up(eng::Vec2 p) { eng::EventDispatcher::getInstance().touchEnded(0, p); }
-    void tap(eng::Vec2 p) {
-        down(p);
-        step(1);
-        up(p);
-        step(1);
-    }
     void tapPin(int i) { tap(pinAt(i)); }
     // Taps the pins of a path in order (the first one chooses the start).
     void tapPath(std::initializer_list<int> path) {

@@ -12,7 +12,7 @@ protected:
     void clearTwoPin() { tapPath({1, 0}); }
     rapidjson::Document saved() {
         rapidjson::Document d;
-        d.Parse(readWhole(writable.path + "playerInfomation.json").c_str());
+        d.Parse(readText(writable.path + "playerInfomation.json").c_str());
         return d;
     }
 };

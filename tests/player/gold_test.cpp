@@ -64,7 +64,7 @@ TEST_F(Gold, RewardAnswers) {
     } cases[] = {{"120", 120},  {"-1", 0},      {"  +42abc", 42}, {"abc", 0}, {"", 0},
                  {"-5", -5},    {"\t7", 7},     {"-1 ", -1},      {"0", 0}};
     PlayerInfo* p = playerFrom(saveDocument(1, 1000));
-    const std::string fileBefore = readWhole(savePath);
+    const std::string fileBefore = readText(savePath);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int before = p->gold;
@@ -73,7 +73,7 @@ TEST_F(Gold, RewardAnswers) {
         EXPECT_EQ(p->gold, before + c.added);
         EXPECT_EQ(logs.has("REWARD: -1"), std::string(c.text) == "-1");
     }
-    EXPECT_EQ(readWhole(savePath), fileBefore) << "reward answers reach the file with the next save";
+    EXPECT_EQ(readText(savePath), fileBefore) << "reward answers reach the file with the next save";
     p->addGold(static_cast<const char*>(nullptr));
 }
 

@@ -44,18 +44,6 @@ inline std::shared_ptr<eng::TablePlatformChannel> recordingBridge(std::vector<st
     return table;
 }
 
-inline std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void writeWhole(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 class PlayerTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -77,13 +65,13 @@ protected:
     }
     // A record loaded from this save document.
     PlayerInfo* playerFrom(const std::string& document) {
-        writeWhole(savePath, document);
+        writeText(savePath, document);
         PlayerInfo::releaseInstance();
         return PlayerInfo::getInstance();
     }
     rapidjson::Document savedDocument() {
         rapidjson::Document d;
-        d.Parse(readWhole(savePath).c_str());
+        d.Parse(readText(savePath).c_str());
         return d;
     }
     std::vector<std::string> effectsPlayed() {

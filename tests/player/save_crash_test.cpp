@@ -38,7 +38,7 @@ int inChild(Body body) {
 
 TEST_F(SaveFailure, ReadOnlyDirectoryLeavesTheOldSaveWhole) {
     PlayerInfo* p = playerFrom(saveDocument(1, 100));
-    const std::string before = readWhole(savePath);
+    const std::string before = readText(savePath);
     ASSERT_EQ(chmod(writable.path.c_str(), 0555), 0);
     int rc = inChild([&] {
         // Root ignores permissions; the save must run as someone the directory refuses.
@@ -51,12 +51,12 @@ TEST_F(SaveFailure, ReadOnlyDirectoryLeavesTheOldSaveWhole) {
     });
     chmod(writable.path.c_str(), 0700);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(readWhole(savePath), before);
+    EXPECT_EQ(readText(savePath), before);
 }
 
 TEST_F(SaveFailure, FileSizeLimitLeavesTheOldSaveWhole) {
     PlayerInfo* p = playerFrom(saveDocument(1, 100));
-    const std::string before = readWhole(savePath);
+    const std::string before = readText(savePath);
     int rc = inChild([&] {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{64, 64};
@@ -70,7 +70,7 @@ TEST_F(SaveFailure, FileSizeLimitLeavesTheOldSaveWhole) {
         return 0;
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(readWhole(savePath), before);
+    EXPECT_EQ(readText(savePath), before);
 
     p->name = std::string(4096, 'n');
     p->save();
@@ -113,7 +113,7 @@ TEST_F(SaveFailure, KilledWhileSavingAlwaysLeavesTheOldOrTheNewRecord) {
         waitpid(pid, &status, 0);
 
         rapidjson::Document d;
-        const std::string text = readWhole(savePath);
+        const std::string text = readText(savePath);
         d.Parse(text.c_str());
         ASSERT_FALSE(d.HasParseError()) << "round " << round << ": " << text.substr(0, 200);
         ASSERT_TRUE(d.IsObject());

@@ -45,7 +45,7 @@ TEST_F(SaveFile, WritesEveryKeyCompactlyInOrderWithNegativesAsUnsigned) {
     p->achievements[8].done = true;
     p->tutorial = {true, false, true};
     p->save();
-    EXPECT_EQ(readWhole(savePath),
+    EXPECT_EQ(readText(savePath),
               "{\"saveVersion\":42,\"gold\":4294967291,\"bestScore\":12,\"name\":\"Kim \\\"K\\\"\","
               "\"challengeStageNumber\":7,\"lastContactDay\":365,\"lastContactYear\":126,\"Bgm\":true,"
               "\"Effect\":false,\"review\":2,\"signIn\":true,\"uuid\":\"0ABCDEF1-2345-1678-9ABC-DEF012345678\","
@@ -165,11 +165,11 @@ TEST_F(SaveFile, LoadTakesEqualOrNewerFilesOnly) {
     PlayerInfo* p = playerFrom(saveDocument(5, 100));
     EXPECT_TRUE(logs.has("load(V) :: saveVersion = 5"));
     EXPECT_TRUE(logs.has("load(V) :: save Position= " + savePath));
-    writeWhole(savePath, saveDocument(4, 200));
+    writeText(savePath, saveDocument(4, 200));
     p->load();
     EXPECT_EQ(p->gold, 100) << "an older file is not read";
     EXPECT_TRUE(p->uuid.empty()) << "load clears uuid before reading";
-    writeWhole(savePath, saveDocument(5, 300));
+    writeText(savePath, saveDocument(5, 300));
     p->load();
     EXPECT_EQ(p->gold, 300) << "an equal version is read again";
 }
@@ -177,7 +177,7 @@ TEST_F(SaveFile, LoadTakesEqualOrNewerFilesOnly) {
 TEST_F(SaveFile, RestoreDocumentVersionRules) {
     PlayerInfo* p = playerFrom(saveDocument(8, 100));
     std::string shortId = p->getUUID();
-    const std::string fileBefore = readWhole(savePath);
+    const std::string fileBefore = readText(savePath);
 
     p->load(saveDocument(8, 500).c_str());
     EXPECT_EQ(p->gold, 100) << "equal version ignored";
@@ -191,7 +191,7 @@ TEST_F(SaveFile, RestoreDocumentVersionRules) {
     EXPECT_EQ(p->gold, 700);
     EXPECT_EQ(p->saveVersion, 9);
     EXPECT_EQ(p->getUUID(), shortId) << "the short id is kept until the next file load";
-    EXPECT_EQ(readWhole(savePath), fileBefore) << "a restore writes nothing";
+    EXPECT_EQ(readText(savePath), fileBefore) << "a restore writes nothing";
 
     p->save();
     EXPECT_EQ(savedDocument()["saveVersion"].GetInt64(), 10);
@@ -209,7 +209,7 @@ TEST_F(SaveFile, RestoreDocumentVersionRules) {
 
 TEST_F(SaveFile, UnreadableFileIsIgnoredThenKeptAsideBeforeTheNextSave) {
     const std::string garbage = "{\"saveVersion\":3,\"gold\":12";  // cut short
-    writeWhole(savePath, garbage);
+    writeText(savePath, garbage);
     PlayerInfo::releaseInstance();
     PlayerInfo* p = PlayerInfo::getInstance();
     EXPECT_TRUE(p->saveFileFound) << "an existing but broken file does not fall back to the default record";
@@ -218,23 +218,23 @@ TEST_F(SaveFile, UnreadableFileIsIgnoredThenKeptAsideBeforeTheNextSave) {
     for (const auto& l : logs.lines) EXPECT_EQ(l.rfind("load(V)", 0), std::string::npos) << l;
 
     p->save();
-    EXPECT_EQ(readWhole(savePath + ".corrupt"), garbage);
+    EXPECT_EQ(readText(savePath + ".corrupt"), garbage);
     EXPECT_TRUE(savedDocument().IsObject());
     EXPECT_EQ(savedDocument()["gold"].GetInt(), 1000);
 
     // Later saves replace only the save itself.
     p->gold = 1;
     p->save();
-    EXPECT_EQ(readWhole(savePath + ".corrupt"), garbage);
+    EXPECT_EQ(readText(savePath + ".corrupt"), garbage);
 }
 
 TEST_F(SaveFile, AJsonValueThatIsNotAnObjectCountsAsUnreadable) {
-    writeWhole(savePath, "[1,2,3]");
+    writeText(savePath, "[1,2,3]");
     PlayerInfo::releaseInstance();
     PlayerInfo* p = PlayerInfo::getInstance();
     EXPECT_EQ(p->gold, 1000);
     p->save();
-    EXPECT_EQ(readWhole(savePath + ".corrupt"), "[1,2,3]");
+    EXPECT_EQ(readText(savePath + ".corrupt"), "[1,2,3]");
 }
 
 TEST_F(SaveFile, PlainSetters) {

@@ -72,7 +72,7 @@ TEST_F(Uuid, ShortIdIsTheLastTwelveAndStableUntilTheNextLoad) {
     PlayerInfo* q = playerFrom(R"({"saveVersion":2,"gold":1})");
     EXPECT_EQ(q->uuid.size(), 36u);
     EXPECT_EQ(std::string(q->getUUID()), q->uuid.substr(24));
-    EXPECT_EQ(readWhole(savePath), R"({"saveVersion":2,"gold":1})");
+    EXPECT_EQ(readText(savePath), R"({"saveVersion":2,"gold":1})");
 }
 
 }  // namespace

@@ -26,18 +26,6 @@ extern char** environ;
 
 namespace bwtest {
 
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class HttpsServer {
 public:
     // Starts the server on the tree; false (with `error`) when it did not come up within 20 s.

@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr int kStage = 900001;  // far from the shipped stages
 
-void writeFile(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Two roots before the built tree: `write` (the first, where saving goes) and `extra`.
 class GameManagerFiles : public bwtest::EngineTest {
 protected:
@@ -61,43 +49,43 @@ TEST_F(GameManagerFiles, RoundsCountUpToTheFirstMissingOneInAnyRoot) {
     EXPECT_EQ(gm->getFileName(7, 2), "data/map_stage7_2.json");
     EXPECT_EQ(gm->getMaxRound(kStage), 0);
 
-    writeFile(round(write, 1), kTriangle);
-    writeFile(round(write, 2), kTriangle);
-    writeFile(round(write, 4), kTriangle);
+    bwtest::writeText(round(write, 1), kTriangle);
+    bwtest::writeText(round(write, 2), kTriangle);
+    bwtest::writeText(round(write, 4), kTriangle);
     EXPECT_EQ(gm->getMaxRound(kStage), 2);
     EXPECT_TRUE(gm->isFileExist(gm->getFileName(kStage, 4)));
     EXPECT_FALSE(gm->isFileExist(gm->getFileName(kStage, 3)));
 
     // Round 3 only in the other root: play sees 4 rounds, the editor's write root still 2.
-    writeFile(round(extra, 3), kTriangle);
+    bwtest::writeText(round(extra, 3), kTriangle);
     EXPECT_EQ(gm->getMaxRound(kStage), 4);
     EXPECT_EQ(gm->getWriteRootMaxRound(kStage), 2);
 
-    writeFile(round(extra, 1, kStage + 1), kTriangle);
+    bwtest::writeText(round(extra, 1, kStage + 1), kTriangle);
     EXPECT_EQ(gm->getMaxRound(kStage + 1), 1);
     EXPECT_EQ(gm->getWriteRootMaxRound(kStage + 1), 0);
 }
 
 TEST_F(GameManagerFiles, DeletingARoundMovesTheLaterOnesDown) {
-    for (int r = 1; r <= 4; ++r) writeFile(round(write, r), "{\"stageNumber\":" + std::to_string(r) + "}");
-    writeFile(round(extra, 2), "other root");
+    for (int r = 1; r <= 4; ++r) bwtest::writeText(round(write, r), "{\"stageNumber\":" + std::to_string(r) + "}");
+    bwtest::writeText(round(extra, 2), "other root");
     EXPECT_TRUE(gm->deleteFile(kStage, 2));
-    EXPECT_EQ(readFile(round(write, 1)), "{\"stageNumber\":1}");
-    EXPECT_EQ(readFile(round(write, 2)), "{\"stageNumber\":3}");
-    EXPECT_EQ(readFile(round(write, 3)), "{\"stageNumber\":4}");
+    EXPECT_EQ(bwtest::readText(round(write, 1)), "{\"stageNumber\":1}");
+    EXPECT_EQ(bwtest::readText(round(write, 2)), "{\"stageNumber\":3}");
+    EXPECT_EQ(bwtest::readText(round(write, 3)), "{\"stageNumber\":4}");
     EXPECT_FALSE(fs::exists(round(write, 4)));
-    EXPECT_EQ(readFile(round(extra, 2)), "other root");
+    EXPECT_EQ(bwtest::readText(round(extra, 2)), "other root");
     EXPECT_EQ(gm->getWriteRootMaxRound(kStage), 3);
 
     // A round that is not in the write root cannot be deleted, even if another root has it.
-    writeFile(round(extra, 1, kStage + 1), kTriangle);
+    bwtest::writeText(round(extra, 1, kStage + 1), kTriangle);
     EXPECT_FALSE(gm->deleteFile(kStage + 1, 1));
     EXPECT_TRUE(fs::exists(round(extra, 1, kStage + 1)));
 }
 
 TEST_F(GameManagerFiles, ReadingMakesPinsLinesAndTheManagersCopies) {
-    writeFile(round(extra, 1), kTriangle);
-    writeFile(round(write, 1), R"({"stageNumber":4,"pinNumber":2,"lineNumber":2,"startPin":1,)"
+    bwtest::writeText(round(extra, 1), kTriangle);
+    bwtest::writeText(round(write, 1), R"({"stageNumber":4,"pinNumber":2,"lineNumber":2,"startPin":1,)"
                                R"("pinPoints":[200,600,520,600],"map":[0,2,2,0],"answer":[0,1],"lineDirPos":[1,0,2]})");
     StageMap m = gm->getMapPackge(gm->getFileName(kStage, 1));  // the first root wins
     EXPECT_EQ(m.stageNumber, 4);
@@ -152,7 +140,7 @@ TEST_F(GameManagerFiles, ReaderLogsWhatIsWrongWithAFile) {
         SCOPED_TRACE(c.name);
         const std::string name = "data/reader_case.json";
         fs::remove(write.path + name);
-        if (!c.text.empty()) writeFile(write.path + name, c.text);
+        if (!c.text.empty()) bwtest::writeText(write.path + name, c.text);
         bwtest::LogCapture log;
         StageMap m = gm->getMapPackge(name);
         EXPECT_EQ(log.lines, c.logs);
@@ -170,7 +158,7 @@ TEST_F(GameManagerFiles, ReaderLogsWhatIsWrongWithAFile) {
 }
 
 TEST_F(GameManagerFiles, IconsSitMidLineWithoutTriples) {
-    writeFile(round(write, 1), R"({"pinNumber":3,"lineNumber":5,"pinPoints":[0,0,100,0,0,200],"map":[0,2,0,2,0,3,0,3,0]})");
+    bwtest::writeText(round(write, 1), R"({"pinNumber":3,"lineNumber":5,"pinPoints":[0,0,100,0,0,200],"map":[0,2,0,2,0,3,0,3,0]})");
     StageMap m = gm->getMapPackge(gm->getFileName(kStage, 1));
     ASSERT_EQ(m.lines.size(), 2u);
     EXPECT_EQ(m.lines[0].iconSprite->getPosition(), eng::Vec2(50, 0));
@@ -178,7 +166,7 @@ TEST_F(GameManagerFiles, IconsSitMidLineWithoutTriples) {
 }
 
 TEST_F(GameManagerFiles, LookupOnTheManagersLines) {
-    writeFile(round(write, 1), R"({"pinNumber":6,"lineNumber":3,"map":[0,0,0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,2,)"
+    bwtest::writeText(round(write, 1), R"({"pinNumber":6,"lineNumber":3,"map":[0,0,0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,2,)"
                                R"( 0,0,0,0,1,0, 0,0,0,0,0,0, 0,0,2,0,0,0]})");
     gm->getMapPackge(gm->getFileName(kStage, 1));
     ASSERT_EQ(gm->lines.size(), 2u);  // one-way 3->4, two-way 5->2
@@ -226,7 +214,7 @@ TEST_F(GameManagerFiles, SavedBoardsReadBackAsTheyWereChecked) {
     gm->saveFile(kStage, 2);
     EXPECT_TRUE(log.has("MAPSAVE :: SAVE"));
 
-    const std::string text = readFile(round(write, 2));
+    const std::string text = bwtest::readText(round(write, 2));
     EXPECT_EQ(text.rfind("{\"stageNumber\":900001,\"pinNumber\":3,\"lineNumber\":4,\"startPin\":", 0), 0u) << text;
     EXPECT_NE(text.find("\"pinPoints\":[100,200,400,200,250,500]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"lineDirPos\":[0,1,5,1,2,3]"), std::string::npos) << text;
@@ -265,7 +253,7 @@ TEST_F(GameManagerFiles, UnsolvableBoardsAreSavedUnderTheErrorName) {
     EXPECT_TRUE(log.has("<GameManager::mapCheck> NO ROOT"));
     gm->saveFile(5, 2);
     EXPECT_FALSE(fs::exists(write.path + "data/map_stage5_2.json"));
-    const std::string text = readFile(write.path + "data/ERROR_map_stage5_2.json");
+    const std::string text = bwtest::readText(write.path + "data/ERROR_map_stage5_2.json");
     EXPECT_NE(text.find("\"answer\":[]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"map\":[0,2,1,0]"), std::string::npos) << text;
 
@@ -280,7 +268,7 @@ TEST_F(GameManagerFiles, UnsolvableBoardsAreSavedUnderTheErrorName) {
 
 TEST_F(GameManagerFiles, WriteFailuresAreLogged) {
     // The write root's "data" is a file, so nothing can be written under it.
-    writeFile(write.path + "data", "in the way");
+    bwtest::writeText(write.path + "data", "in the way");
     std::deque<Pin> pins;
     std::deque<Line> lines;
     editedBoard(pins, lines, {{100, 100}, {300, 100}}, {{0, 1, 1, true, 5}});
