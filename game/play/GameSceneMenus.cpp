@@ -14,8 +14,6 @@
 namespace {
 constexpr int kClickEffect = 1;
 constexpr float kInterstitialWait = 0.4f;
-constexpr float kStageRowHeight = 160.0f;
-constexpr float kRowsPerStage = 0.2f;
 constexpr int kShopClose = 999;
 constexpr int kShopOpen = -999;
 constexpr int kProducts = 6;
@@ -159,9 +157,7 @@ bool GameScene::reviewOrAdGate(int action, bool allowReview) {
 }
 
 void GameScene::setStageListPosition() {
-    int c = static_cast<int>(std::ceil(kRowsPerStage * static_cast<float>(stageNumber)));
-    eng::log("ceil = %d", c);
-    UIManager::getInstance()->stageListPosition.y = kStageRowHeight - kStageRowHeight * static_cast<float>(c);
+    UIManager::getInstance()->stageListPosition.y = UIManager::stageRowListY(stageNumber);
 }
 
 void GameScene::gotoMainMenu() {

@@ -157,6 +157,8 @@ public:
 
     // Where the main menu's stage list comes back to; y 999 means not set.
     eng::Vec2 stageListPosition{0.0f, 999.0f};
+    // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
+    static float stageRowListY(int stage);
     InGameUI inGame;
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.

@@ -151,10 +151,7 @@ void UIManager::mainUIinit() {
     }
 
     if (stageListPosition.y == kUnsetListY) {
-        // Single precision on purpose: the row of the highest unlocked stage, counted from 1.
-        int c = static_cast<int>(std::ceil(static_cast<float>(player->challengeStageNumber) * 0.2f));
-        eng::log("ceil = %d", c);
-        stageListPosition.y = std::max(kRowHeight - kRowHeight * static_cast<float>(c), kLowestListY);
+        stageListPosition.y = std::max(stageRowListY(player->challengeStageNumber), kLowestListY);
     } else if (stageListPosition.y < kLowestListY) {
         stageListPosition.y = kLowestListY;
     }
@@ -491,6 +488,13 @@ void UIManager::closeMainEveryDayPopUp() {
     if (!mainOnScreen() || !attached(everyDayPopUp)) return;
     setDimmer(dimmer, 0);
     detach(everyDayPopUp);
+}
+
+float UIManager::stageRowListY(int stage) {
+    // Single precision on purpose: the stage's row counted from 1, five stages a row.
+    int c = static_cast<int>(std::ceil(static_cast<float>(stage) * 0.2f));
+    eng::log("ceil = %d", c);
+    return kRowHeight - kRowHeight * static_cast<float>(c);
 }
 
 void UIManager::openMainShopPopUp() {
