@@ -1,0 +1,26 @@
+// Fuzz target: the map reader, the table-to-lines step and the path check on whatever a file holds.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "game/puzzle/line_table.h"
+#include "game/puzzle/map_format.h"
+#include "game/puzzle/path_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    puzzle::MapReadResult read = puzzle::readMap(text);
+    if (!read.parsed) return 0;
+    // What was read must survive the writer and read back the same.
+    std::string again = puzzle::writeMap(read.data);
+    puzzle::MapReadResult back = puzzle::readMap(again);
+    if (!back.parsed || puzzle::writeMap(back.data) != again) __builtin_trap();
+    // Small boards only: the search is exponential by nature.
+    if (read.data.pinNumber <= 8) {
+        auto lines = puzzle::linesFromTable(read.data.map);
+        int64_t passes = 0;
+        for (auto& l : lines) passes += l.demandedPasses;
+        if (passes <= 16) puzzle::mapCheck(read.data.pinNumber, read.data.map, lines);
+    }
+    return 0;
+}
