@@ -45,6 +45,8 @@ struct InGameUI {
     // Button menus the play scene pauses while the shop lies over them.
     std::weak_ptr<eng::Menu> pauseMenu;
     std::weak_ptr<eng::Menu> goOnMenu;
+    // The go-on card, which its parts and the price are placed on.
+    std::weak_ptr<eng::Node> goOnBoard;
     std::weak_ptr<eng::Menu> resultMenu;
     std::weak_ptr<eng::Menu> shopMenu;
 

@@ -294,9 +294,10 @@ void UIManager::setResult(int value, int gold, bool isBest) {
 }
 
 void UIManager::setResultGoOnGold(int price) {
-    if (!gameScene.lock() || !playui::playSceneCurrent() || !inGame.goOnPopUp) return;
+    auto board = inGame.goOnBoard.lock();
+    if (!gameScene.lock() || !playui::playSceneCurrent() || !board) return;
     inGame.goOnGold.clear(false);
-    inGame.goOnGold.draw(*inGame.goOnPopUp, decimal(price));
+    inGame.goOnGold.draw(*board, decimal(price));
 }
 
 void UIManager::resetAllTexts() {

@@ -153,6 +153,7 @@ void UIManager::createInGameGoonPopUp() {
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
     inGame.goOnMenu = menu;
+    inGame.goOnBoard = panel;
     inGame.goOnPopUp = root;
 }
 

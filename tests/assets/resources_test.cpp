@@ -222,9 +222,10 @@ TEST(AssetPictures, PicturesHaveTheSizesTheirPlacesNeed) {
         {"createMapBg.webp", 640, 640, 680, 680},
         // Full-screen frames whose children are placed in screen coordinates.
         {"popup/bg_back.webp", 720, 720, 1280, 1280},
-        {"popup/result/result_popup.webp", 720, 720, 1280, 1280},
         {"main/shop/shop_board.webp", 720, 720, 1280, 1280},
         {"inGame/ingame_bg.webp", 720, 720, 1280, 1280},
+        // The result card: the go-on popup centres its parts on the card's own x 325.
+        {"popup/result/result_popup.webp", 650, 650, 1000, 1000},
         // Side panels slide 500 units off screen.
         {"main/side/slide.webp", 500, 500, 1280, 1280},
         // The header band reaches down to the stage list's top edge at y 930.
@@ -348,14 +349,15 @@ TEST(AssetPictures, ArrowPointsAlongPlusX) {
 }
 
 TEST(AssetPictures, PopupFramesAreClearWhereTheScreenShowsThrough) {
-    // The list window of the menu's frame overlay and the area around the result card stay clear.
+    // The list window of the menu's frame overlay stays clear.
     Picture frame = decode("main/main_bg2.webp");
     ASSERT_EQ(frame.height, 1280);
     EXPECT_EQ(frame.at(360, 1280 - 550)[3], 0);
+    // The result card is opaque inside and clear at its rounded corners.
     Picture result = decode("popup/result/result_popup.webp");
-    ASSERT_EQ(result.height, 1280);
-    EXPECT_EQ(result.at(360, 1280 - 20)[3], 0);
-    EXPECT_EQ(result.at(360, 1280 - 640)[3], 255);
+    ASSERT_EQ(result.height, 1000);
+    EXPECT_EQ(result.at(0, 0)[3], 0);
+    EXPECT_EQ(result.at(325, 500)[3], 255);
     // The dimmer is opaque everywhere: the game sets its opacity.
     Picture dim = decode("popup/bg_back.webp");
     ASSERT_GT(dim.width, 0);

@@ -70,11 +70,14 @@ void addPopupPictures(Catalog& out) {
     });
 
     // Result popup: the whole design area, the card spans x 30..690, y 80..1000 on screen.
-    out.push_back({"popup/result/result_popup.webp", 720, 1280, [](cairo_t* cr) {
-        panel(cr, 20, 270, 680, 940, 44, creamPanel());
-        headerBand(cr, 35, 281, 650, 130, 38, pal::teal);
+    // The card itself, 650 x 1000 centred at (360, 640): the go-on popup places its parts on it
+    // (a title at its x 325 is centred), the result popup places its parts on the screen, its
+    // gold plate and label in the header band at y 1020 and the reward button on the bottom edge.
+    out.push_back({"popup/result/result_popup.webp", 650, 1000, [](cairo_t* cr) {
+        panel(cr, 6, 4, 638, 988, 42, creamPanel());
+        headerBand(cr, 20, 14, 610, 160, 36, pal::teal);
         for (int i = 0; i < 12; ++i) {
-            double x = 90 + i * 50, y = 310 + (i % 3) * 26;
+            double x = 55 + i * 50, y = 44 + (i % 3) * 26;
             cairo_arc(cr, x, y, 3 + (i % 2) * 2, 0, 2 * M_PI);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
             cairo_fill(cr);
