@@ -230,6 +230,18 @@ int main(int argc, char** argv) {
     }
     std::printf("(%zu measured, %d solved, %d past the reference budget)\n\n", ratios.size(), solvedCount, skipped);
 
+    // Candidates of the second set's generator on which a one-way pair's counts must not meet, so
+    // its passes come in a forced order; each once took the fast search minutes.
+    std::printf("forced-order boards (seed 777), fast only\n");
+    for (int k : {495, 966}) {
+        Board b = candidate(777, k, 20, 40, 60, 120);
+        puzzle::PathCheckResult r;
+        const double s = fastSeconds(b, r);
+        std::printf("candidate %d: %d pins, %d passes, %s, %llu states, %.4f ms\n", k, b.n, b.passes,
+                    r.ok ? "solved" : r.checkMessage.c_str(), static_cast<unsigned long long>(r.stats.nodes), s * 1e3);
+    }
+    std::printf("\n");
+
     std::printf("set 2: %d large boards (seed 777; 20-40 pins, 60-120 passes), fast only\n", kLargeBoards);
     double worst = 0, sum = 0;
     int solved = 0, worstPins = 0, worstPasses = 0, measured = 0;

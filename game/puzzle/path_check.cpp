@@ -421,7 +421,55 @@ private:
             const size_t i = static_cast<size_t>(v);
             if (std::llabs(target(v) - balance[i]) > twoWayDegree[i]) return false;
         }
-        return metPairsInOrder(pin, target) && orientable(target);
+        return metPairsInOrder(pin, target) && orientable(target) && arrivesBeforeBlocked(pin, target);
+    }
+
+    // A blocked pair's smaller way starts the stroke's first visit to its start pin, so that visit
+    // comes over some other pass into it, from a pin reached without going through it; with that
+    // pass fixed in its direction the rest must still be orientable. Otherwise the stroke is dead.
+    template <class Target>
+    bool arrivesBeforeBlocked(int32_t pin, const Target& target) {
+        for (const Pair& pr : unequalPairs) {
+            const int32_t x = cell(pr.a, pr.b), y = cell(pr.b, pr.a);
+            int32_t start;
+            if (y >= 1 && x == y + 1)
+                start = pr.b;
+            else if (x >= 1 && y == x + 1)
+                start = pr.a;
+            else
+                continue;
+            if (start == pin) continue;
+            // Pins the stroke can reach before its first visit to `start`.
+            avoid.assign(static_cast<size_t>(n), 0);
+            queue.clear();
+            queue.push_back(pin);
+            avoid[static_cast<size_t>(pin)] = 1;
+            for (size_t q = 0; q < queue.size(); ++q) {
+                const int32_t u = queue[q];
+                for (int32_t v : adjacent[static_cast<size_t>(u)]) {
+                    if (v == start || avoid[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
+                    avoid[static_cast<size_t>(v)] = 1;
+                    queue.push_back(v);
+                }
+            }
+            bool arrives = false;
+            for (int32_t u = 0; u < n && !arrives; ++u) {
+                if (u == start || !avoid[static_cast<size_t>(u)]) continue;
+                const int32_t in = cell(u, start), out = cell(start, u);
+                if (in <= 0) continue;
+                // A pass that makes unequal counts meet wastes capacity, so it is never made here.
+                if (in != out && out >= 1 && in == out + 1) continue;
+                const bool two = in == out;
+                apply(u, start, two);
+                // The stroke splits there: pin to u, then start to the end.
+                arrives = orientable([&](int32_t v) -> int64_t {
+                    return target(v) - (v == u ? 1 : 0) + (v == start ? 1 : 0);
+                });
+                undo(u, start, two);
+            }
+            if (!arrives) return false;
+        }
+        return true;
     }
 
     // A pair of unequal counts whose larger count is one above the smaller must next be passed the
@@ -569,6 +617,7 @@ private:
 
     std::vector<int32_t> path;
     std::vector<uint8_t> seen;
+    std::vector<uint8_t> avoid;
     std::vector<int32_t> queue;
     std::vector<int32_t> flowHead;
     std::vector<int32_t> via;

@@ -280,6 +280,117 @@ TEST(PathCheckProperty, FastSearchMatchesFromEveryPinAndLength) {
     }
 }
 
+// Random walks whose pairs then get counts both ways that differ by one or two: such a pair's
+// counts must not meet, which forces the order of its passes.
+RandomBoard meetingPairBoard(std::mt19937& rng, int maxPins, int maxPasses) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    RandomBoard b;
+    b.n = pick(3, maxPins);
+    b.table = PinPairTable(b.n);
+    int cur = pick(0, b.n - 1), total = 0;
+    for (int s = 0; s < maxPasses * 3 && total < maxPasses; ++s) {
+        int nxt = pick(0, b.n - 2);
+        if (nxt >= cur) ++nxt;
+        int& f = b.table.at(cur, nxt);
+        int& r = b.table.at(nxt, cur);
+        if (f >= 3 || (r > 0 && f != r)) continue;
+        if (f == r && (f > 0 || pick(0, 1) == 0)) ++r;
+        ++f;
+        ++total;
+        cur = nxt;
+    }
+    for (int a = 0; a < b.n; ++a)
+        for (int c = a + 1; c < b.n; ++c) {
+            int& x = b.table.at(a, c);
+            int& y = b.table.at(c, a);
+            if (x == 0 && y == 0) continue;
+            if (pick(0, 2) == 0) continue;
+            if (y == 0)
+                y = x > 1 && pick(0, 1) ? x - 1 : x + 1;
+            else if (x == 0)
+                x = y > 1 && pick(0, 1) ? y - 1 : y + 1;
+            else if (x == y && x < 3)
+                ++(pick(0, 1) ? x : y);
+        }
+    b.lines = puzzle::linesFromTable(b.table);
+    for (int a = 0; a < b.n; ++a)
+        for (int c = a + 1; c < b.n; ++c)
+            if (b.table.at(a, c) > 0 && b.table.at(c, a) > 0 && b.table.at(a, c) != b.table.at(c, a)) b.metPair = true;
+    return b;
+}
+
+TEST(PathCheckProperty, FastMatchesWhereUnequalCountsForceTheOrderOfPasses) {
+    std::mt19937 rng(495);
+    int blockedBoards = 0, complete = 0;
+    for (int i = 0; i < 4000; ++i) {
+        RandomBoard b = meetingPairBoard(rng, 7, 10);
+        int total = 0;
+        for (const auto& l : b.lines) total += l.demandedPasses;
+        // Longer strokes take the plain search too long.
+        if (total > 18) continue;
+        // A pair whose larger count is one above the smaller cannot be passed the larger way yet.
+        bool blocked = false;
+        for (int a = 0; a < b.n; ++a)
+            for (int c = 0; c < b.n; ++c)
+                if (a != c && b.table.at(a, c) >= 1 && b.table.at(c, a) == b.table.at(a, c) + 1) blocked = true;
+        blockedBoards += blocked;
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Reference);
+        auto fast = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Fast);
+        ASSERT_EQ(ref.ok, fast.ok) << describe(b);
+        ASSERT_EQ(ref.answer, fast.answer) << describe(b);
+        ASSERT_EQ(ref.checkMessage, fast.checkMessage) << describe(b);
+        ASSERT_EQ(ref.log, fast.log) << describe(b);
+        for (int start = 0; start < b.n; ++start) {
+            for (int steps : {total, total - 1}) {
+                auto r = puzzle::dfsReference(b.table, b.n, start, steps);
+                auto f = puzzle::dfsFast(b.table, b.n, start, steps);
+                ASSERT_EQ(r.complete, f.complete) << describe(b) << " start " << start << " steps " << steps;
+                ASSERT_EQ(r.path, f.path) << describe(b) << " start " << start << " steps " << steps;
+                complete += r.complete;
+            }
+        }
+    }
+    EXPECT_GT(blockedBoards, 1000);
+    EXPECT_GT(complete, 2000);
+}
+
+TEST(PathCheck, AStrokeThatMustEnterABlockedPairFromTheWrongSideHasNoRoot) {
+    // Pins 0 and 1: 0->1 once, 1->0 twice, so 0->1 must come first. Pin 2 hangs on pin 0 and pin 3
+    // on pin 1 by two-pass lines; pins 4 and 5 join them to a loop 4-6-7-5. Parity lets the stroke
+    // into the pair only at pin 1, from where pin 0 is reached only over 1->0.
+    std::vector<std::vector<int>> rows(8, std::vector<int>(8, 0));
+    auto two = [&](int a, int c, int v) {
+        rows[static_cast<size_t>(a)][static_cast<size_t>(c)] = v;
+        rows[static_cast<size_t>(c)][static_cast<size_t>(a)] = v;
+    };
+    rows[0][1] = 1;
+    rows[1][0] = 2;
+    two(0, 2, 2);
+    two(1, 3, 2);
+    two(0, 4, 1);
+    two(1, 5, 1);
+    two(4, 6, 1);
+    two(6, 7, 1);
+    two(7, 5, 1);
+    two(4, 5, 1);
+    PinPairTable t = tableOf(8, rows);
+    auto lines = puzzle::linesFromTable(t);
+    auto ref = puzzle::mapCheck(8, t, lines, SearchKind::Reference);
+    auto fast = puzzle::mapCheck(8, t, lines, SearchKind::Fast);
+    EXPECT_FALSE(ref.ok);
+    EXPECT_EQ(ref.checkMessage, "No Root");
+    EXPECT_EQ(ref.ok, fast.ok);
+    EXPECT_EQ(ref.answer, fast.answer);
+    EXPECT_EQ(ref.checkMessage, fast.checkMessage);
+    EXPECT_EQ(ref.log, fast.log);
+    for (int start = 0; start < 8; ++start) {
+        auto r = puzzle::dfsReference(t, 8, start, *ref.lineNumber);
+        auto f = puzzle::dfsFast(t, 8, start, *ref.lineNumber);
+        EXPECT_EQ(r.complete, f.complete) << "start " << start;
+        EXPECT_EQ(r.path, f.path) << "start " << start;
+    }
+}
+
 TEST(PathCheck, LargeBoardsGiveALegalStrokeOverEveryPass) {
     // A chain of 40 pins with two-pass lines between every second pin: odd pins 0 and 39 only.
     const int n = 40;
