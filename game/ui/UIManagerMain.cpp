@@ -101,6 +101,18 @@ void setDimmer(const std::weak_ptr<eng::Sprite>& dimmer, uint8_t opacity) {
     if (auto d = dimmer.lock()) d->setOpacity(opacity);
 }
 
+// A centre popup: the dimmer darkens the menu and the popup lies over it.
+void showPopUp(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<eng::Sprite>& dimmer,
+               const std::shared_ptr<eng::Node>& popup, int z) {
+    setDimmer(dimmer, kDimmed);
+    if (!attached(popup)) scene->addChild(popup, z);
+}
+
+void hidePopUp(const std::weak_ptr<eng::Sprite>& dimmer, const std::shared_ptr<eng::Node>& popup) {
+    detach(popup);
+    setDimmer(dimmer, 0);
+}
+
 void showPictures(const std::weak_ptr<eng::MenuItemSprite>& item, const std::shared_ptr<eng::Sprite>& normal,
                   const std::string& path) {
     auto b = item.lock();
@@ -480,14 +492,12 @@ void UIManager::mainReleaseUI() {
 
 void UIManager::openMainEveryDayPopUp() {
     if (!mainOnScreen() || !everyDayPopUp) return;
-    setDimmer(dimmer, kDimmed);
-    if (!attached(everyDayPopUp)) mainScene.lock()->addChild(everyDayPopUp, kPopUpZ);
+    showPopUp(mainScene.lock(), dimmer, everyDayPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainEveryDayPopUp() {
     if (!mainOnScreen() || !attached(everyDayPopUp)) return;
-    setDimmer(dimmer, 0);
-    detach(everyDayPopUp);
+    hidePopUp(dimmer, everyDayPopUp);
 }
 
 float UIManager::stageRowListY(int stage) {
@@ -499,27 +509,23 @@ float UIManager::stageRowListY(int stage) {
 
 void UIManager::openMainShopPopUp() {
     if (!mainOnScreen() || !shopPopUp) return;
-    setDimmer(dimmer, kDimmed);
     if (auto l = shopGoldLabel.lock()) l->setString(std::to_string(PlayerInfo::getInstance()->gold));
-    if (!attached(shopPopUp)) mainScene.lock()->addChild(shopPopUp, kPopUpZ);
+    showPopUp(mainScene.lock(), dimmer, shopPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainShopPopUp() {
     if (!mainOnScreen() || !attached(shopPopUp)) return;
-    detach(shopPopUp);
-    setDimmer(dimmer, 0);
+    hidePopUp(dimmer, shopPopUp);
 }
 
 void UIManager::openMainExitPopUp() {
     if (!mainOnScreen() || !exitPopUp) return;
-    setDimmer(dimmer, kDimmed);
-    if (!attached(exitPopUp)) mainScene.lock()->addChild(exitPopUp, kPopUpZ);
+    showPopUp(mainScene.lock(), dimmer, exitPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainExitPopUp() {
     if (!mainOnScreen() || !attached(exitPopUp)) return;
-    detach(exitPopUp);
-    setDimmer(dimmer, 0);
+    hidePopUp(dimmer, exitPopUp);
 }
 
 void UIManager::openMainOptionPopUp() {
