@@ -1,6 +1,6 @@
 // One headless frame (update + draw with the software renderer) over a scene of 5,000 sprites.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -34,8 +34,8 @@ std::shared_ptr<Scene> buildScene(int sprites, bool turned) {
             s->setRotation(static_cast<float>(i % 360));
             s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
         } else {
-            s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1.0f, Vec2(20, 0)),
-                                                                 MoveBy::create(1.0f, Vec2(-20, 0))})));
+            s->runAction(RepeatForever::create(
+                Sequence::create({MoveBy::create(1.0f, Vec2(20, 0)), MoveBy::create(1.0f, Vec2(-20, 0))})));
         }
     }
     return scene;

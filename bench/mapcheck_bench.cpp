@@ -131,7 +131,8 @@ Board makeBoard(std::mt19937& rng, int minPins, int maxPins, int minPasses, int 
     }
     PinPairTable packed(static_cast<int>(keep.size()));
     for (size_t i = 0; i < keep.size(); ++i)
-        for (size_t j = 0; j < keep.size(); ++j) packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
+        for (size_t j = 0; j < keep.size(); ++j)
+            packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
     b.n = static_cast<int>(keep.size());
     b.table = packed;
     b.lines = puzzle::linesFromTable(b.table);
@@ -168,13 +169,12 @@ double fastSeconds(const Board& b, puzzle::PathCheckResult& out) {
     return runs[runs.size() / 2];
 }
 
-
 // The hard set: the first 30 candidates of seed 4242 (10-25 pins, 30-90 passes) on which the
 // reference check visits between kReferenceFloor and kReferenceBudget states in all, as
 // `mapcheck_bench --select 0 180` marks them ("IN").
 constexpr uint32_t kHardSeed = 4242;
-const std::vector<int> kHardSet = {3,   8,   11,  13,  19,  20,  47,  49,  51,  60,  62,  72,  74,  75,  84,
-                                   95,  101, 102, 109, 114, 127, 132, 141, 147, 152, 159, 163, 166, 168, 171};
+const std::vector<int> kHardSet = {3,  8,   11,  13,  19,  20,  47,  49,  51,  60,  62,  72,  74,  75,  84,
+                                   95, 101, 102, 109, 114, 127, 132, 141, 147, 152, 159, 163, 166, 168, 171};
 
 bool fitsHardSet(const Board& b) { return b.n >= 10 && b.n <= 25 && b.passes >= 30 && b.passes <= 90; }
 
@@ -187,7 +187,10 @@ int selectHardSet(int from, int to) {
         const double s = seconds(t0);
         const bool in = !ref.aborted && ref.stats.nodes >= kReferenceFloor && ref.stats.nodes <= kReferenceBudget;
         std::printf("candidate %d: %d pins, %d passes, %s: %s, %llu states, %.2f s%s\n", k, b.n, b.passes,
-                    b.kind.c_str(), ref.aborted ? "past the budget" : ref.ok ? "solved" : ref.checkMessage.c_str(),
+                    b.kind.c_str(),
+                    ref.aborted ? "past the budget"
+                    : ref.ok    ? "solved"
+                                : ref.checkMessage.c_str(),
                     static_cast<unsigned long long>(ref.stats.nodes), s, in ? "  IN" : "");
         std::fflush(stdout);
     }

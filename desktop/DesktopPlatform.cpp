@@ -16,11 +16,21 @@ std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -48,11 +58,16 @@ std::string platformCallJson(const std::string& method, const eng::PlatformArgs&
     std::string out = "[" + jsonString(method);
     for (const auto& a : args) {
         out += ",";
-        if (auto* i = std::get_if<int32_t>(&a)) out += std::to_string(*i);
-        else if (auto* l = std::get_if<int64_t>(&a)) out += std::to_string(*l);
-        else if (auto* b = std::get_if<bool>(&a)) out += *b ? "true" : "false";
-        else if (auto* s = std::get_if<std::string>(&a)) out += jsonString(*s);
-        else out += "null";
+        if (auto* i = std::get_if<int32_t>(&a))
+            out += std::to_string(*i);
+        else if (auto* l = std::get_if<int64_t>(&a))
+            out += std::to_string(*l);
+        else if (auto* b = std::get_if<bool>(&a))
+            out += *b ? "true" : "false";
+        else if (auto* s = std::get_if<std::string>(&a))
+            out += jsonString(*s);
+        else
+            out += "null";
     }
     return out + "]";
 }
@@ -180,9 +195,14 @@ void DesktopPlatform::registerSandbox() {
                     later(kRewardedAdRefill, [] { Adapter::getInstance()->receive(REWARDED_AD_READY); });
                 });
                 break;
-            case SIGN_IN: later(0, [] { Adapter::getInstance()->receive(SIGN_IN); }); break;
-            case SIGN_OUT: later(0, [] { Adapter::getInstance()->receive(SIGN_OUT); }); break;
-            default: break;
+            case SIGN_IN:
+                later(0, [] { Adapter::getInstance()->receive(SIGN_IN); });
+                break;
+            case SIGN_OUT:
+                later(0, [] { Adapter::getInstance()->receive(SIGN_OUT); });
+                break;
+            default:
+                break;
         }
         return eng::PlatformValue{};
     });

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,12 +43,16 @@ double num(const std::string& s) {
 }
 
 bool keyCode(const std::string& name, eng::KeyCode& out) {
-    if (name == "back") out = eng::KeyCode::BACK;
-    else if (name == "backspace") out = eng::KeyCode::BACKSPACE;
-    else if (name == "enter") out = eng::KeyCode::ENTER;
+    if (name == "back")
+        out = eng::KeyCode::BACK;
+    else if (name == "backspace")
+        out = eng::KeyCode::BACKSPACE;
+    else if (name == "enter")
+        out = eng::KeyCode::ENTER;
     else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         out = static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::KEY_0) + (name[0] - '0'));
-    else return false;
+    else
+        return false;
     return true;
 }
 
@@ -65,14 +69,30 @@ bool readJsonString(const std::string& s, size_t& i, std::string& out) {
         if (i >= s.size()) return false;
         char e = s[i++];
         switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 if (i + 4 > s.size()) return false;
                 unsigned cp = static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16));

@@ -27,7 +27,8 @@ public:
     // Commands beyond the basic ones (platform messages, ...).
     void addCommand(const std::string& name, Check check, Run run);
     // Commands whose meaning depends on whether an argument was a string literal (receive 5 "-1").
-    using QuotedCheck = std::function<std::string(const std::vector<std::string>& args, const std::vector<bool>& quoted)>;
+    using QuotedCheck =
+        std::function<std::string(const std::vector<std::string>& args, const std::vector<bool>& quoted)>;
     using QuotedRun = std::function<void(const std::vector<std::string>& args, const std::vector<bool>& quoted)>;
     void addQuotedCommand(const std::string& name, QuotedCheck check, QuotedRun run);
     // Reads and checks the whole script; an unknown or malformed command names its line.

@@ -16,7 +16,7 @@ struct Options {
     std::string inputScript;
     int frames = -1;
     std::string screenshot;
-    std::string start;  // "", "stage:N", "challenge:N", "editor"
+    std::string start;          // "", "stage:N", "challenge:N", "editor"
     std::string contentServer;  // https://host[:port]; "" = nothing is fetched
     std::string policyServer;   // https://host[:port] of the policy pages
     std::string caFile;         // an extra certificate authority to trust (PEM)

@@ -8,8 +8,8 @@
 
 #include "desktop/DesktopAgree.h"
 #include "desktop/DesktopPlatform.h"
-#include "desktop/MoreScript.h"
 #include "desktop/InputScript.h"
+#include "desktop/MoreScript.h"
 #include "desktop/Options.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -86,8 +86,7 @@ int runBrindlewick(int argc, char** argv) {
 
     DesktopPlatform platform({o.platform, o.lang, o.platformLog});
     platform.install();
-    eng::Scheduler::getInstance().scheduleGlobal([&platform](float dt) { platform.update(dt); },
-                                                 "desktop-platform");
+    eng::Scheduler::getInstance().scheduleGlobal([&platform](float dt) { platform.update(dt); }, "desktop-platform");
 
     StartTarget::set(o.start);
 

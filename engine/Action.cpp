@@ -117,7 +117,9 @@ void Place::execute() {
     if (target) target->setPosition(pos);
 }
 
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    return std::make_shared<CallFunc>(std::move(fn));
+}
 void CallFunc::execute() {
     if (fn) fn();
 }
@@ -239,7 +241,8 @@ double Repeat::step(double dt) {
     return count >= times ? dt : 0.0;
 }
 
-ActionEase::ActionEase(std::shared_ptr<ActionInterval> a) : ActionInterval(a ? a->getDuration() : 0.0), inner(std::move(a)) {}
+ActionEase::ActionEase(std::shared_ptr<ActionInterval> a)
+    : ActionInterval(a ? a->getDuration() : 0.0), inner(std::move(a)) {}
 void ActionEase::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     inner->startWithTarget(t);
@@ -274,9 +277,7 @@ void EaseInOut::update(float t) {
 std::shared_ptr<EaseSineInOut> EaseSineInOut::create(const std::shared_ptr<ActionInterval>& a) {
     return std::make_shared<EaseSineInOut>(a);
 }
-void EaseSineInOut::update(float t) {
-    inner->update(-0.5f * (std::cos(3.14159265358979f * t) - 1.0f));
-}
+void EaseSineInOut::update(float t) { inner->update(-0.5f * (std::cos(3.14159265358979f * t) - 1.0f)); }
 
 ActionManager& ActionManager::getInstance() {
     // Never destroyed: nodes released at exit still unregister from it.
@@ -346,9 +347,9 @@ void ActionManager::update(float dt) {
             e->action->stop();
         }
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const std::shared_ptr<Entry>& e) { return e->removed; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const std::shared_ptr<Entry>& e) { return e->removed; }),
+        entries.end());
 }
 
 void ActionManager::clear() { entries.clear(); }

@@ -53,9 +53,9 @@ void EventDispatcher::touchBegan(int id, const Vec2& p) {
     if (!touchOn) return;
     // One touch at a time: a second finger is ignored until the first lifts.
     if (hasActiveTouch) return;
-    touchListeners.erase(std::remove_if(touchListeners.begin(), touchListeners.end(),
-                                        [](const auto& l) { return l->node.expired(); }),
-                         touchListeners.end());
+    touchListeners.erase(
+        std::remove_if(touchListeners.begin(), touchListeners.end(), [](const auto& l) { return l->node.expired(); }),
+        touchListeners.end());
     auto scene = Director::getInstance().getRunningScene();
     if (!scene) return;
     // Rank nodes by drawing order: the last drawn is on top and asked first.

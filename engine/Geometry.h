@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
     // Length of the vector.
@@ -114,8 +122,7 @@ struct AffineTransform {
     }
     // Bounding box of a rectangle under this transform.
     Rect applyToRect(const Rect& rect) const {
-        Vec2 p[4] = {apply({rect.origin.x, rect.origin.y}),
-                     apply({rect.origin.x + rect.size.width, rect.origin.y}),
+        Vec2 p[4] = {apply({rect.origin.x, rect.origin.y}), apply({rect.origin.x + rect.size.width, rect.origin.y}),
                      apply({rect.origin.x, rect.origin.y + rect.size.height}),
                      apply({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height})};
         float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;

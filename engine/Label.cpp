@@ -50,9 +50,8 @@ TTF_Font* chooseFont(const std::string& fontFile, const std::string& text, int s
         TTF_Font* f = openFont(path, size);
         if (!f) continue;
         if (!first) first = f;
-        bool all = std::all_of(cps.begin(), cps.end(), [&](uint32_t cp) {
-            return cp == '\n' || cp == ' ' || TTF_GlyphIsProvided32(f, cp);
-        });
+        bool all = std::all_of(cps.begin(), cps.end(),
+                               [&](uint32_t cp) { return cp == '\n' || cp == ' ' || TTF_GlyphIsProvided32(f, cp); });
         if (all) return f;
     }
     return first;
@@ -134,7 +133,7 @@ void Label::render() {
             int wrap = box.width > 0 ? static_cast<int>(box.width) : 0;
             TTF_SetFontWrappedAlign(font, hAlign == TextHAlignment::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
                                           : hAlign == TextHAlignment::CENTER ? TTF_WRAPPED_ALIGN_CENTER
-                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
+                                                                             : TTF_WRAPPED_ALIGN_RIGHT);
             SDL_Color fg{textColor.r, textColor.g, textColor.b, textColor.a};
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg, static_cast<Uint32>(wrap));
             SDL_Surface* outline = nullptr;
@@ -161,7 +160,8 @@ void Label::render() {
                     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
                     SDL_LockSurface(canvas);
                     for (int y = 0; y < h; ++y) {
-                        const uint8_t* row = static_cast<const uint8_t*>(canvas->pixels) + static_cast<size_t>(y) * canvas->pitch;
+                        const uint8_t* row =
+                            static_cast<const uint8_t*>(canvas->pixels) + static_cast<size_t>(y) * canvas->pitch;
                         std::copy(row, row + w * 4, px.begin() + static_cast<size_t>(y) * w * 4);
                     }
                     SDL_UnlockSurface(canvas);

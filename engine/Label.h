@@ -18,8 +18,7 @@ public:
                                                        TextHAlignment h = TextHAlignment::LEFT,
                                                        TextVAlignment v = TextVAlignment::TOP);
     static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                                                const Size& box = Size(),
-                                                TextHAlignment h = TextHAlignment::LEFT,
+                                                const Size& box = Size(), TextHAlignment h = TextHAlignment::LEFT,
                                                 TextVAlignment v = TextVAlignment::TOP);
     Label();
 

@@ -89,8 +89,8 @@ void MenuItemSprite::setEnabled(bool on) {
 
 std::shared_ptr<MenuItemSprite> MenuItemImage::create(const std::string& normal, const std::string& pressed,
                                                       Callback cb) {
-    return MenuItemSprite::create(Sprite::create(normal), pressed.empty() ? nullptr : Sprite::create(pressed),
-                                  nullptr, std::move(cb));
+    return MenuItemSprite::create(Sprite::create(normal), pressed.empty() ? nullptr : Sprite::create(pressed), nullptr,
+                                  std::move(cb));
 }
 
 std::shared_ptr<MenuItemSprite> MenuItemImage::create(const std::string& normal, const std::string& pressed,

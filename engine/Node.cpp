@@ -42,7 +42,9 @@ void Node::addChild(const std::shared_ptr<Node>& child, int z, const std::string
     if (child) child->name = n;
 }
 
-void Node::removeChild(const std::shared_ptr<Node>& child, bool cleanupChild) { removeChild(child.get(), cleanupChild); }
+void Node::removeChild(const std::shared_ptr<Node>& child, bool cleanupChild) {
+    removeChild(child.get(), cleanupChild);
+}
 
 void Node::removeChild(Node* child, bool cleanupChild) {
     if (!child) return;
@@ -199,7 +201,9 @@ std::shared_ptr<Action> Node::runAction(const std::shared_ptr<Action>& action) {
 void Node::stopAllActions() { ActionManager::getInstance().removeAllActionsFromTarget(this); }
 void Node::stopAction(const std::shared_ptr<Action>& action) { ActionManager::getInstance().removeAction(action); }
 void Node::stopActionByTag(int t) { ActionManager::getInstance().removeActionByTag(t, this); }
-int Node::getNumberOfRunningActions() const { return ActionManager::getInstance().getNumberOfRunningActionsInTarget(this); }
+int Node::getNumberOfRunningActions() const {
+    return ActionManager::getInstance().getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
     Scheduler::getInstance().schedule(this, std::move(callback), interval, -1, 0.0f, key);

@@ -108,8 +108,7 @@ public:
     // Call-backs every `interval` seconds (0: every frame), by key; a key replaces its earlier schedule.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     // `repeat` further calls after the first (-1: for ever), first call after `delay`.
-    void schedule(std::function<void(float)> callback, float interval, int repeat, float delay,
-                  const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, int repeat, float delay, const std::string& key);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
@@ -124,7 +123,7 @@ public:
 
     // Draws this node and its children.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
-               Color3B parentColor);
+                       Color3B parentColor);
     // Draws the node itself with its world transform and displayed colour.
     virtual void draw(Renderer& renderer, const AffineTransform& world, Color4B displayed) {}
     // Visits the subtree in drawing order (used to rank touch listeners), visible nodes only.

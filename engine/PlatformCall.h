@@ -48,8 +48,8 @@ public:
                         Handler handler);
     // Called for every call that found its method, before the handler runs (the desktop call log).
     void setObserver(Observer o) { observer = std::move(o); }
-    std::optional<PlatformValue> call(const std::string& cls, const std::string& method,
-                                      const std::string& signature, const PlatformArgs& args) override;
+    std::optional<PlatformValue> call(const std::string& cls, const std::string& method, const std::string& signature,
+                                      const PlatformArgs& args) override;
 
 private:
     std::map<std::tuple<std::string, std::string, std::string>, Handler> methods;

@@ -19,8 +19,8 @@ Scheduler& Scheduler::getInstance() {
     return *instance;
 }
 
-void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval, int repeat,
-                         float delay, const std::string& key) {
+void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval, int repeat, float delay,
+                         const std::string& key) {
     unschedule(target, key);
     auto e = std::make_shared<Entry>();
     e->target = target;
@@ -109,9 +109,9 @@ void Scheduler::update(float dt) {
         }
         if (calls == kMaxCatchUp) e->elapsed = 0;
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const std::shared_ptr<Entry>& e) { return e->removed; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const std::shared_ptr<Entry>& e) { return e->removed; }),
+        entries.end());
 }
 
 void Scheduler::clear() { entries.clear(); }

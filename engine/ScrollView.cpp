@@ -32,7 +32,10 @@ std::shared_ptr<ScrollView> ScrollView::create() {
         if (!self) return;
         if (self->scrollEnabled) {
             Vec2 d = t.getLocation() - t.getPreviousLocation();
-            if (self->direction == Direction::VERTICAL) d.x = 0; else d.y = 0;
+            if (self->direction == Direction::VERTICAL)
+                d.x = 0;
+            else
+                d.y = 0;
             self->setInnerContainerPosition(self->inner->getPosition() + d);
             self->velocity = d * 60.0f;
         }
@@ -43,7 +46,11 @@ std::shared_ptr<ScrollView> ScrollView::create() {
         if (!self) return;
         if (self->scrollEnabled && self->velocity.length() > kGlideStop) {
             std::weak_ptr<ScrollView> w = self;
-            self->schedule([w](float dt) { if (auto s = w.lock()) s->glide(dt); }, 0.0f, "glide");
+            self->schedule(
+                [w](float dt) {
+                    if (auto s = w.lock()) s->glide(dt);
+                },
+                0.0f, "glide");
         }
         if (self->touchCallback) self->touchCallback(self.get(), TouchEventType::ENDED, t);
     };

@@ -52,11 +52,16 @@ constexpr float kPi = 3.14159265358979f;
 
 float shape(Curve c, float f) {
     switch (c) {
-    case Curve::Step: return 0.0f;
-    case Curve::Smooth: return 0.5f - 0.5f * std::cos(kPi * f);
-    case Curve::Out: return 1.0f - (1.0f - f) * (1.0f - f);
-    case Curve::In: return f * f;
-    case Curve::Linear: break;
+        case Curve::Step:
+            return 0.0f;
+        case Curve::Smooth:
+            return 0.5f - 0.5f * std::cos(kPi * f);
+        case Curve::Out:
+            return 1.0f - (1.0f - f) * (1.0f - f);
+        case Curve::In:
+            return f * f;
+        case Curve::Linear:
+            break;
     }
     return f;
 }
@@ -150,12 +155,18 @@ bool readKey(const rapidjson::Value& k, Channel ch, const SkeletonData& d, Key& 
     if (k.HasMember("curve")) {
         if (!k["curve"].IsString()) return false;
         std::string c = k["curve"].GetString();
-        if (c == "linear") out.curve = Curve::Linear;
-        else if (c == "step") out.curve = Curve::Step;
-        else if (c == "smooth") out.curve = Curve::Smooth;
-        else if (c == "out") out.curve = Curve::Out;
-        else if (c == "in") out.curve = Curve::In;
-        else return false;
+        if (c == "linear")
+            out.curve = Curve::Linear;
+        else if (c == "step")
+            out.curve = Curve::Step;
+        else if (c == "smooth")
+            out.curve = Curve::Smooth;
+        else if (c == "out")
+            out.curve = Curve::Out;
+        else if (c == "in")
+            out.curve = Curve::In;
+        else
+            return false;
     }
     if (ch == Channel::Region) {
         if (!k.HasMember("region") || !k["region"].IsString()) return false;
@@ -186,13 +197,15 @@ bool readSkeleton(const std::string& jsonPath, SkeletonData& d, std::string& why
         why = "the skeleton is not a JSON object";
         return false;
     }
-    if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != "bw-skeleton" ||
-        !doc.HasMember("parts") || !doc["parts"].IsArray() || !doc.HasMember("animations") || !doc["animations"].IsArray()) {
+    if (!doc.HasMember("format") || !doc["format"].IsString() ||
+        std::string(doc["format"].GetString()) != "bw-skeleton" || !doc.HasMember("parts") || !doc["parts"].IsArray() ||
+        !doc.HasMember("animations") || !doc["animations"].IsArray()) {
         why = "not a bw-skeleton document";
         return false;
     }
     for (const auto& p : doc["parts"].GetArray()) {
-        if (!p.IsObject() || !p.HasMember("name") || !p["name"].IsString() || !p.HasMember("region") || !p["region"].IsString()) {
+        if (!p.IsObject() || !p.HasMember("name") || !p["name"].IsString() || !p.HasMember("region") ||
+            !p["region"].IsString()) {
             why = "a part without name or region";
             return false;
         }
@@ -204,15 +217,18 @@ bool readSkeleton(const std::string& jsonPath, SkeletonData& d, std::string& why
         def.scale = Vec2(number(p, "scaleX", 1), number(p, "scaleY", 1));
         def.alpha = number(p, "alpha", 1);
         def.anchor = Vec2(number(p, "anchorX", 0.5f), number(p, "anchorY", 0.5f));
-        float all[] = {def.position.x, def.position.y, def.rotation, def.scale.x, def.scale.y, def.alpha, def.anchor.x, def.anchor.y};
+        float all[] = {def.position.x, def.position.y, def.rotation, def.scale.x,
+                       def.scale.y,    def.alpha,      def.anchor.x, def.anchor.y};
         if (def.region < 0 || std::any_of(std::begin(all), std::end(all), [](float f) { return !std::isfinite(f); })) {
             why = "part " + def.name + " is malformed";
             return false;
         }
         d.parts.push_back(def);
     }
-    static const std::map<std::string, Channel> channels = {{"translate", Channel::Translate}, {"rotate", Channel::Rotate},
-                                                            {"scale", Channel::Scale}, {"alpha", Channel::Alpha},
+    static const std::map<std::string, Channel> channels = {{"translate", Channel::Translate},
+                                                            {"rotate", Channel::Rotate},
+                                                            {"scale", Channel::Scale},
+                                                            {"alpha", Channel::Alpha},
                                                             {"region", Channel::Region}};
     for (const auto& a : doc["animations"].GetArray()) {
         if (!a.IsObject() || !a.HasMember("name") || !a["name"].IsString() || !a.HasMember("duration") ||
@@ -265,8 +281,8 @@ const char* kScheduleKey = "eng.skeleton";
 
 }  // namespace
 
-std::shared_ptr<SkeletonAnimation> SkeletonAnimation::createWithJsonFile(const std::string& json, const std::string& atlas,
-                                                                         float scale) {
+std::shared_ptr<SkeletonAnimation> SkeletonAnimation::createWithJsonFile(const std::string& json,
+                                                                         const std::string& atlas, float scale) {
     std::string cacheKey = json + "\n" + atlas;
     std::shared_ptr<const SkeletonData> data = cache()[cacheKey].lock();
     if (!data) {
@@ -385,11 +401,21 @@ void SkeletonAnimation::applyPose() {
             }
             Pose& p = pose[static_cast<size_t>(tl.part)];
             switch (tl.channel) {
-            case Channel::Translate: p.position = Vec2(v0, v1); break;
-            case Channel::Rotate: p.rotation = v0; break;
-            case Channel::Scale: p.scale = Vec2(v0, v1); break;
-            case Channel::Alpha: p.alpha = v0; break;
-            case Channel::Region: p.region = keys[i].region; break;
+                case Channel::Translate:
+                    p.position = Vec2(v0, v1);
+                    break;
+                case Channel::Rotate:
+                    p.rotation = v0;
+                    break;
+                case Channel::Scale:
+                    p.scale = Vec2(v0, v1);
+                    break;
+                case Channel::Alpha:
+                    p.alpha = v0;
+                    break;
+                case Channel::Region:
+                    p.region = keys[i].region;
+                    break;
             }
         }
     }

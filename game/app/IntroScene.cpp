@@ -1,10 +1,10 @@
 // Logo scene and its consent polling.
 #include "game/app/IntroScene.h"
-#include "game/app/SceneLayer.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "game/app/SceneLayer.h"
 #include "game/app/StartTarget.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"

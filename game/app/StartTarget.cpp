@@ -40,8 +40,8 @@ int stageOf(const std::string& t, const char* prefix) {
 }  // namespace
 
 std::shared_ptr<eng::Scene> StartTarget::makeScene(const std::string& t) {
-    for (auto [prefix, mode] : {std::pair{"stage:", GameManager::kStageMode},
-                                std::pair{"challenge:", GameManager::kChallengeMode}}) {
+    for (auto [prefix, mode] :
+         {std::pair{"stage:", GameManager::kStageMode}, std::pair{"challenge:", GameManager::kChallengeMode}}) {
         if (int stage = stageOf(t, prefix)) {
             auto* gm = GameManager::getInstance();
             gm->stageNumber = stage;

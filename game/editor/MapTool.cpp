@@ -1,6 +1,5 @@
 // The editor's build, drawing, board edits, counters and its simple buttons.
 #include "game/editor/MapTool.h"
-#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "game/app/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/puzzle/GameManager.h"
 #include "game/ui/SpriteManager.h"

@@ -1,6 +1,5 @@
 // The main menu's set-up, its popup states, the stage list's touches, the button handlers and the back key.
 #include "game/menu/MainScene.h"
-#include "game/app/SceneLayer.h"
 
 #include <ctime>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/app/SafeareaManager.h"
+#include "game/app/SceneLayer.h"
 #include "game/editor/MapTool.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"

@@ -17,9 +17,7 @@ void Adapter::send(int code, const std::string& text) { AndroidManager::getInsta
 
 void Adapter::send(int code, int value) { AndroidManager::getInstance()->callJavaII(code, value); }
 
-void Adapter::send(int code, int first, int second) {
-    AndroidManager::getInstance()->callJavaIII(code, first, second);
-}
+void Adapter::send(int code, int first, int second) { AndroidManager::getInstance()->callJavaIII(code, first, second); }
 
 void Adapter::send(int code, const std::string& text, int value) {
     AndroidManager::getInstance()->callJavaISI(code, text, value);
@@ -28,12 +26,23 @@ void Adapter::send(int code, const std::string& text, int value) {
 void Adapter::receive(int code) {
     PlayerInfo* player = PlayerInfo::getInstance();
     switch (code) {
-        case REWARDED_AD_DONE: player->receiveAdmobReward(); break;
-        case REWARDED_AD_READY: player->setRewardAdMob(); break;
-        case SIGN_IN: player->setSignIn(true); break;
-        case SIGN_OUT: player->setSignIn(false); break;
-        case PAUSE_GAME: GameManager::getInstance()->pauseGame(); break;
-        default: break;
+        case REWARDED_AD_DONE:
+            player->receiveAdmobReward();
+            break;
+        case REWARDED_AD_READY:
+            player->setRewardAdMob();
+            break;
+        case SIGN_IN:
+            player->setSignIn(true);
+            break;
+        case SIGN_OUT:
+            player->setSignIn(false);
+            break;
+        case PAUSE_GAME:
+            GameManager::getInstance()->pauseGame();
+            break;
+        default:
+            break;
     }
 }
 
@@ -47,10 +56,17 @@ void Adapter::receive(int code, const char* text) {
     if (text == nullptr) return;
     PlayerInfo* player = PlayerInfo::getInstance();
     switch (code) {
-        case REWARD_CLAIM: player->addGold(text); break;
-        case PRODUCT_PRICES: player->setPids(text); break;
-        case LOAD_SAVE_DATA: player->load(text); break;
-        default: break;
+        case REWARD_CLAIM:
+            player->addGold(text);
+            break;
+        case PRODUCT_PRICES:
+            player->setPids(text);
+            break;
+        case LOAD_SAVE_DATA:
+            player->load(text);
+            break;
+        default:
+            break;
     }
 }
 

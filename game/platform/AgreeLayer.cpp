@@ -1,11 +1,11 @@
 // Agreement screen set-up and its touches and back key.
 #include "game/platform/AgreeLayer.h"
-#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 
 #include "engine/Director.h"
 #include "game/app/IntroScene.h"
+#include "game/app/SceneLayer.h"
 #include "game/platform/Adapter.h"
 #include "game/platform/AgreeManager.h"
 

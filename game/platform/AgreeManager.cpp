@@ -126,8 +126,7 @@ std::string AgreeManager::policyPageUrl(const std::string& path) const {
     const std::string& server = content::getPolicyServer();
     if (server.empty()) return "";
     // The package name comes from the platform; encoded so it cannot add query members.
-    return server + path + "?game=" + content::urlEncode(packageName) + "&lang=ko&os=" +
-           content::urlEncode(systemName);
+    return server + path + "?game=" + content::urlEncode(packageName) + "&lang=ko&os=" + content::urlEncode(systemName);
 }
 
 void AgreeManager::click_service_policy() {

@@ -28,8 +28,7 @@ void AndroidManager::callJavaIII(int code, int first, int second) {
 }
 
 void AndroidManager::callJavaISI(int code, const std::string& text, int value) {
-    eng::platformCallVoid(kCls, "sendIntStringInt", "(ILjava/lang/String;I)V",
-                          {int32_t(code), text, int32_t(value)});
+    eng::platformCallVoid(kCls, "sendIntStringInt", "(ILjava/lang/String;I)V", {int32_t(code), text, int32_t(value)});
 }
 
 void AndroidManager::callJavaV() { eng::platformCallVoid(kCls, "send", "()V"); }

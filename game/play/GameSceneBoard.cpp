@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/app/SceneLayer.h"
 #include "game/app/SafeareaManager.h"
+#include "game/app/SceneLayer.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"

@@ -8,9 +8,8 @@ namespace game_service {
 // Slots 0-3: stage clears 5, 50, 500, 1000 (step achievements); 4-7: challenge scores 5, 10, 20, 30;
 // 8: first paid hint.
 inline constexpr std::array<std::string_view, 9> kAchievementIds = {
-    "bwgs_achievement_0", "bwgs_achievement_1", "bwgs_achievement_2",
-    "bwgs_achievement_3", "bwgs_achievement_4", "bwgs_achievement_5",
-    "bwgs_achievement_6", "bwgs_achievement_7", "bwgs_achievement_8",
+    "bwgs_achievement_0", "bwgs_achievement_1", "bwgs_achievement_2", "bwgs_achievement_3", "bwgs_achievement_4",
+    "bwgs_achievement_5", "bwgs_achievement_6", "bwgs_achievement_7", "bwgs_achievement_8",
 };
 // Stages cleared.
 inline constexpr std::string_view kStageLeaderboardId = "bwgs_leaderboard_0";

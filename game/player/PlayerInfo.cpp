@@ -1,14 +1,14 @@
 // The player record: construction values, the save file (load, restore, atomic save) and the setters.
 #include "game/player/PlayerInfo.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -77,7 +77,8 @@ void readDocument(PlayerInfo& p, const rapidjson::Value& doc) {
             p.achievements[i].done = arr[i].IsTrue();
         }
     }
-    if (auto it = doc.FindMember("stageClearNumber"); it != doc.MemberEnd() && (it->value.IsInt() || it->value.IsUint())) {
+    if (auto it = doc.FindMember("stageClearNumber");
+        it != doc.MemberEnd() && (it->value.IsInt() || it->value.IsUint())) {
         p.stageClearNumber = readInt32(it->value);
     }
     p.tutorial = {false, false, false};

@@ -1,13 +1,13 @@
 // Device UUID generation: time fields from the wall clock, node digits from the system's random source.
 #include "game/player/Uuid.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/Clock.h"
 

@@ -54,8 +54,8 @@ std::string urlHash(const std::string& url) {
     return buf;
 }
 
-const char* const kEtcKeys[MoreManager::ETC_COUNT] = {"", "GOTIT_IMG_URL", "ICONBACK_IMG_URL",
-                                                      "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
+const char* const kEtcKeys[MoreManager::ETC_COUNT] = {
+    "", "GOTIT_IMG_URL", "ICONBACK_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
 
 }  // namespace
 
@@ -151,7 +151,8 @@ void MoreManager::setMoreJson(const std::string& text) {
     const Json::Value& games = doc.isObject() && doc["PACKAGE"].isArray() ? doc["PACKAGE"] : empty;
     for (const auto& game : games) {
         std::string allow = content::textMember(game, ios ? "IOS_ALLOW_CONTRY_CODE" : "AOS_ALLOW_CONTRY_CODE", "empty");
-        std::string denyList = content::textMember(game, ios ? "IOS_DENY_CONTRY_CODE" : "AOS_DENY_CONTRY_CODE", "empty");
+        std::string denyList =
+            content::textMember(game, ios ? "IOS_DENY_CONTRY_CODE" : "AOS_DENY_CONTRY_CODE", "empty");
         std::string id = content::textMember(game, ios ? "iOS_APPID" : "AOS_PACKAGE", "empty");
         std::string icon = content::textMember(game, "IMG_URL", "empty");
         if (isEmptyText(id) || isEmptyText(icon)) continue;
@@ -179,8 +180,10 @@ void MoreManager::setMoreJson(const std::string& text) {
     // Copied first: a download answer cannot arrive inside this loop, but the list must not move under it.
     std::vector<std::string> toFetch;
     for (const auto& e : iconList) {
-        if (e.flag == 1) ++iconsDone;
-        else toFetch.push_back(e.path);
+        if (e.flag == 1)
+            ++iconsDone;
+        else
+            toFetch.push_back(e.path);
     }
     for (const auto& url : toFetch) {
         fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
@@ -311,13 +314,19 @@ void MoreManager::platformMoreSet(const char* idKey, const char* imgType, const 
     if (!idKey || !imgType || !own || !fifth) return;
     const std::string key = idKey, type = imgType;
     QUOV_OS os;
-    if (key == "AOS_PACKAGE") os = QUOV_OS_AOS;
-    else if (key == "iOS_APPID") os = QUOV_OS_IOS;
-    else return;
+    if (key == "AOS_PACKAGE")
+        os = QUOV_OS_AOS;
+    else if (key == "iOS_APPID")
+        os = QUOV_OS_IOS;
+    else
+        return;
     QUOV_IMGTYPE img;
-    if (type == "webp") img = QUOV_IMGTYPE_WEBP;
-    else if (type == "png") img = QUOV_IMGTYPE_PNG;
-    else return;
+    if (type == "webp")
+        img = QUOV_IMGTYPE_WEBP;
+    else if (type == "png")
+        img = QUOV_IMGTYPE_PNG;
+    else
+        return;
     getInstance()->connect_cdn(os, img, screen != 0 ? QUOV_SCREEN_COL : QUOV_SCREEN_ROW, own,
                                countryCode ? countryCode : "", fifth, noPage == 1);
 }

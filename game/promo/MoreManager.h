@@ -66,8 +66,8 @@ public:
 
     // The platform's start call with its raw arguments (nullptr = a text not given): checks them and
     // starts the fetch, or does nothing. Behind the exported entry point, the script and the desktop.
-    static void platformMoreSet(const char* idKey, const char* imgType, const char* countryCode,
-                                const char* own, const char* fifth, int screen, int noPage);
+    static void platformMoreSet(const char* idKey, const char* imgType, const char* countryCode, const char* own,
+                                const char* fifth, int screen, int noPage);
     // The platform's installed-package call (nullptr is ignored).
     static void platformInstallPackage(const char* packageName);
 

@@ -1,6 +1,5 @@
 // Cross-promotion page set-up, its buttons and its back key.
 #include "game/promo/MoreScene.h"
-#include "game/app/SceneLayer.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/app/SafeareaManager.h"
+#include "game/app/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/puzzle/GameManager.h"
@@ -132,8 +132,8 @@ bool MoreScene::init() {
     // The button carries the fit scale, so its pressed picture pulses relative to it.
     if (const auto& pulse = startButton->getSelectedImage()) {
         pulse->runAction(eng::RepeatForever::create(
-            eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, kPulseScale), eng::DelayTime::create(kPulsePause),
-                                   eng::ScaleTo::create(kPulseSeconds, 1.0f)})));
+            eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, kPulseScale),
+                                   eng::DelayTime::create(kPulsePause), eng::ScaleTo::create(kPulseSeconds, 1.0f)})));
     }
     menu->addItem(closeButton);
     menu->addItem(moreButton);

@@ -13,9 +13,7 @@ namespace {
 
 GameManager* gGameManager = nullptr;
 
-puzzle::LineRecord recordOf(const Line& l) {
-    return {l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos};
-}
+puzzle::LineRecord recordOf(const Line& l) { return {l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos}; }
 
 eng::Vec2 positionOf(const std::deque<Pin>& pins, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < pins.size() ? pins[static_cast<size_t>(i)].position : eng::Vec2();
@@ -131,7 +129,9 @@ std::deque<Line> GameManager::createLineDeque(const std::deque<Pin>& boardPins, 
     return out;
 }
 
-int32_t GameManager::getLineIndex(int32_t a, int32_t b) const { return puzzle::findLineIndex(lines, mapArray.get(), a, b); }
+int32_t GameManager::getLineIndex(int32_t a, int32_t b) const {
+    return puzzle::findLineIndex(lines, mapArray.get(), a, b);
+}
 
 std::shared_ptr<puzzle::PinPairTable> GameManager::createMap(const std::deque<Pin>& boardPins,
                                                              const std::deque<Line>& boardLines) {
@@ -174,7 +174,8 @@ void GameManager::saveFile(int32_t stage, int32_t round) {
         d.answer.assign(answer->begin(), answer->begin() + static_cast<std::ptrdiff_t>(n));
     }
     const size_t triples = std::min(static_cast<size_t>(std::max(dirPosCount, 0)), dirPosList.size() / 3);
-    for (size_t k = 0; k < triples; ++k) d.lineDirPos.push_back({dirPosList[3 * k], dirPosList[3 * k + 1], dirPosList[3 * k + 2]});
+    for (size_t k = 0; k < triples; ++k)
+        d.lineDirPos.push_back({dirPosList[3 * k], dirPosList[3 * k + 1], dirPosList[3 * k + 2]});
 
     auto& fu = eng::FileUtils::getInstance();
     fu.createDirectory(root + "data");
@@ -190,6 +191,7 @@ bool GameManager::deleteFile(int32_t stage, int32_t round) {
     const int32_t rounds = getWriteRootMaxRound(stage);
     auto& fu = eng::FileUtils::getInstance();
     if (!fu.removeFile(root + getFileName(stage, round))) return false;
-    for (int32_t r = round; r < rounds; ++r) fu.renameFile(root + getFileName(stage, r + 1), root + getFileName(stage, r));
+    for (int32_t r = round; r < rounds; ++r)
+        fu.renameFile(root + getFileName(stage, r + 1), root + getFileName(stage, r));
     return true;
 }

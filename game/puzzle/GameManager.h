@@ -26,7 +26,7 @@ struct StageMap {
     std::deque<Pin> pins;
     std::deque<Line> lines;
     std::shared_ptr<puzzle::PinPairTable> mapArray;  // shared with the game manager
-    std::vector<int32_t> answer;                    // lineNumber pins; -999 where the file had none
+    std::vector<int32_t> answer;                     // lineNumber pins; -999 where the file had none
 };
 
 class GameManager {

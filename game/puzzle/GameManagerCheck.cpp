@@ -19,8 +19,8 @@ bool GameManager::mapCheck(const std::deque<Pin>& boardPins, const std::deque<Li
     records.reserve(lines.size());
     for (const auto& l : lines) records.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
     const puzzle::PinPairTable empty;
-    puzzle::PathCheckResult r =
-        puzzle::mapCheck(static_cast<int32_t>(pins.size()), mapArray ? *mapArray : empty, records, puzzle::SearchKind::Fast);
+    puzzle::PathCheckResult r = puzzle::mapCheck(static_cast<int32_t>(pins.size()), mapArray ? *mapArray : empty,
+                                                 records, puzzle::SearchKind::Fast);
     for (const auto& line : r.log) eng::log("%s", line.c_str());
 
     hintStartPin = r.startPin;

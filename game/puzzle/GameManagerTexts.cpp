@@ -6,15 +6,19 @@
 #include "game/puzzle/GameManager.h"
 
 namespace {
-constexpr std::array<const char*, 16> kLanguages = {"de", "en", "es", "fr", "hi", "id", "it", "ja",
+constexpr std::array<const char*, 16> kLanguages = {"de", "en", "es", "fr", "hi", "id", "it",  "ja",
                                                     "ko", "pt", "ru", "th", "tr", "vi", "zhs", "zht"};
 
 const char* extensionOf(int kind) {
     switch (kind) {
-        case 0: return ".webp";
-        case 1: return ".txt";
-        case 2: return ".png";
-        default: return "";
+        case 0:
+            return ".webp";
+        case 1:
+            return ".txt";
+        case 2:
+            return ".png";
+        default:
+            return "";
     }
 }
 }  // namespace

@@ -30,15 +30,21 @@ void hide(const std::shared_ptr<eng::Sprite>& s) {
 std::shared_ptr<eng::Sprite> overlayTemplate(int32_t owed) {
     auto* sm = SpriteManager::getInstance();
     switch (owed) {
-        case 3: return sm->getLinesSprite(kOweThree);
-        case 2: return sm->getLinesSprite(kOweTwo);
-        case 1: return sm->getLinesSprite(kOweOne);
-        default: return sm->getLinesSprite(kFinished);
+        case 3:
+            return sm->getLinesSprite(kOweThree);
+        case 2:
+            return sm->getLinesSprite(kOweTwo);
+        case 1:
+            return sm->getLinesSprite(kOweOne);
+        default:
+            return sm->getLinesSprite(kFinished);
     }
 }
 
 // Icons show 1, 2 or 3 remaining passes.
-std::shared_ptr<eng::Sprite> iconTemplate(int32_t owed) { return SpriteManager::getInstance()->getLineIconSprite(owed - 1); }
+std::shared_ptr<eng::Sprite> iconTemplate(int32_t owed) {
+    return SpriteManager::getInstance()->getLineIconSprite(owed - 1);
+}
 
 }  // namespace
 
@@ -84,7 +90,7 @@ void Line::setTextureRect(const eng::Vec2& a, const eng::Vec2& b) {
         baseSprite->setTextureRect(eng::Rect(0, 0, length, kBaseHeight));
         if (overlaySprite)
             overlaySprite->setTextureRect(demandedPasses == 1 ? eng::Rect(0, 0, 0, 0)
-                                                               : eng::Rect(0, 0, length, kOverlayHeight));
+                                                              : eng::Rect(0, 0, length, kOverlayHeight));
     } else if (overlaySprite) {
         overlaySprite->setTextureRect(eng::Rect(0, 0, length, kOverlayHeight));
     }

@@ -24,7 +24,8 @@ std::vector<std::string> checkMapData(const MapReadResult& read) {
     }
     const MapData& d = read.data;
     const long long n = d.pinNumber;
-    if (d.pinPointsLength != static_cast<size_t>(2 * n)) problems.push_back(count(d.pinPointsLength, 2 * n, "pinPoints", "numbers"));
+    if (d.pinPointsLength != static_cast<size_t>(2 * n))
+        problems.push_back(count(d.pinPointsLength, 2 * n, "pinPoints", "numbers"));
     if (read.mapSizeMismatch) problems.push_back(count(d.mapLength, n * n, "map", "entries"));
     if (d.answerLength != static_cast<size_t>(d.lineNumber))
         problems.push_back(count(d.answerLength, d.lineNumber, "answer", "entries"));

@@ -25,9 +25,7 @@ uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 // ---- stage curves ----
 
-double progress(int32_t stage) {
-    return std::clamp((static_cast<double>(stage) - 1.0) / (kStageCount - 1), 0.0, 1.0);
-}
+double progress(int32_t stage) { return std::clamp((static_cast<double>(stage) - 1.0) / (kStageCount - 1), 0.0, 1.0); }
 
 // Valid boards measured and compared for each round; more gives a closer fit to the curve.
 constexpr int kCandidatesPerRound = 24;
@@ -146,7 +144,8 @@ bool iconRoom(const std::vector<Point>& pins, int a, int b) {
 
 class BoardBuilder {
 public:
-    BoardBuilder(int32_t stage, int32_t round, LevelRandom& rng) : stage(stage), round(round), rng(rng), kinds(kindsForStage(stage)) {}
+    BoardBuilder(int32_t stage, int32_t round, LevelRandom& rng)
+        : stage(stage), round(round), rng(rng), kinds(kindsForStage(stage)) {}
 
     std::optional<Candidate> build() {
         params = paramsFor(stage, rng);
@@ -212,7 +211,8 @@ private:
         std::vector<int> comp(static_cast<size_t>(n));
         std::iota(comp.begin(), comp.end(), 0);
         auto find = [&](int v) {
-            while (comp[static_cast<size_t>(v)] != v) v = comp[static_cast<size_t>(v)] = comp[static_cast<size_t>(comp[static_cast<size_t>(v)])];
+            while (comp[static_cast<size_t>(v)] != v)
+                v = comp[static_cast<size_t>(v)] = comp[static_cast<size_t>(comp[static_cast<size_t>(v)])];
             return v;
         };
         edges.clear();
@@ -388,7 +388,8 @@ private:
             }
         }
         auto force = [&](auto pred) {
-            if (std::any_of(edges.begin(), edges.end(), [&](const Edge& e) { return e.oneWay && pred(e); })) return true;
+            if (std::any_of(edges.begin(), edges.end(), [&](const Edge& e) { return e.oneWay && pred(e); }))
+                return true;
             std::vector<int> pick;
             for (int i : eligible)
                 if (pred(edges[static_cast<size_t>(i)])) pick.push_back(i);
@@ -399,7 +400,8 @@ private:
             return true;
         };
         if (round == 1 && stage == kFirstOneWayStage && !force([](const Edge&) { return true; })) return false;
-        if (round == 1 && stage == kFirstOneWayTwoStage && !force([](const Edge& e) { return e.mult >= 2; })) return false;
+        if (round == 1 && stage == kFirstOneWayTwoStage && !force([](const Edge& e) { return e.mult >= 2; }))
+            return false;
         if (round == 1 && stage == kFirstOneWayThreeStage && !force([](const Edge& e) { return e.mult == 3; }))
             return false;
         return true;
@@ -621,7 +623,8 @@ StageResult generateStage(uint64_t seed, int32_t stage) {
     for (int32_t round = 1; round <= rounds; ++round) {
         std::vector<Candidate> pool;
         int attempts = 0;
-        while (static_cast<int>(pool.size()) < kCandidatesPerRound && attempts < kAttemptsPerCandidate * kCandidatesPerRound) {
+        while (static_cast<int>(pool.size()) < kCandidatesPerRound &&
+               attempts < kAttemptsPerCandidate * kCandidatesPerRound) {
             ++attempts;
             BoardBuilder builder(stage, round, rng);
             std::optional<Candidate> c = builder.build();

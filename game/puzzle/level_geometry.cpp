@@ -143,7 +143,8 @@ std::vector<std::string> checkGeometry(const std::vector<Point>& pins, const std
                 if (k == l->startPin || k == l->endPin) continue;
                 if (segmentDistance(at(l->startPin), at(l->endPin), at(k)) < kLineClearance) {
                     problems.push_back(lineText(*l) + " passes within " +
-                                       std::to_string(static_cast<int>(kLineClearance)) + " of pin " + std::to_string(k));
+                                       std::to_string(static_cast<int>(kLineClearance)) + " of pin " +
+                                       std::to_string(k));
                     return;
                 }
             }

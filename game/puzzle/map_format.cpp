@@ -1,12 +1,12 @@
 // Map file reading (checked against every malformed input) and compact writing.
 #include "game/puzzle/map_format.h"
 
-#include <cmath>
-#include <limits>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cmath>
+#include <limits>
 
 namespace puzzle {
 
@@ -47,7 +47,8 @@ public:
         out.reserve(it->value.Size());
         for (const auto& e : it->value.GetArray()) {
             int32_t n = 0;
-            if (!readInt32(e, n)) return fail(std::string("\"") + key + "\" holds a value that is not a 32-bit integer");
+            if (!readInt32(e, n))
+                return fail(std::string("\"") + key + "\" holds a value that is not a 32-bit integer");
             out.push_back(n);
         }
         return true;
@@ -93,7 +94,8 @@ std::string mapFileName(int32_t stage, int32_t round) { return "data/" + roundSu
 std::string errorMapFileName(int32_t stage, int32_t round) { return "data/ERROR_" + roundSuffix(stage, round); }
 
 MapReadResult readMap(std::string_view text) {
-    if (text.size() > kMaxMapFileBytes) return unparsable("file larger than " + std::to_string(kMaxMapFileBytes) + " bytes");
+    if (text.size() > kMaxMapFileBytes)
+        return unparsable("file larger than " + std::to_string(kMaxMapFileBytes) + " bytes");
 
     rapidjson::Document doc;
     // The iterative parser keeps deep nesting off the call stack.

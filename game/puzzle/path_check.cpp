@@ -383,7 +383,9 @@ private:
         keyStep(a, b, two, -1);
     }
 
-    static uint64_t head(int32_t pin, int32_t left) { return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(pin); }
+    static uint64_t head(int32_t pin, int32_t left) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(pin);
+    }
 
     // False only when no stroke of `left` more passes can start at `pin` from the current table.
     bool viable(int32_t pin, int32_t left) {
@@ -462,9 +464,8 @@ private:
                 const bool two = in == out;
                 apply(u, start, two);
                 // The stroke splits there: pin to u, then start to the end.
-                arrives = orientable([&](int32_t v) -> int64_t {
-                    return target(v) - (v == u ? 1 : 0) + (v == start ? 1 : 0);
-                });
+                arrives = orientable(
+                    [&](int32_t v) -> int64_t { return target(v) - (v == u ? 1 : 0) + (v == start ? 1 : 0); });
                 undo(u, start, two);
             }
             if (!arrives) return false;
@@ -627,7 +628,8 @@ private:
 
 SearchResult search(SearchKind kind, const PinPairTable& table, int32_t n, int32_t start, int32_t steps,
                     uint64_t budget) {
-    return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget) : dfsFast(table, n, start, steps);
+    return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget)
+                                         : dfsFast(table, n, start, steps);
 }
 
 void addStats(SearchStats& into, const SearchStats& s) {
@@ -761,7 +763,8 @@ PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std:
         r.log.push_back("<GameManager::mapCheck> 1 ROOT");
     }
     r.answer.resize(static_cast<size_t>(steps));
-    for (int32_t k = 0; k < steps; ++k) r.answer[static_cast<size_t>(k)] = found.path[static_cast<size_t>(steps - 1 - k)];
+    for (int32_t k = 0; k < steps; ++k)
+        r.answer[static_cast<size_t>(k)] = found.path[static_cast<size_t>(steps - 1 - k)];
     r.ok = true;
     return r;
 }

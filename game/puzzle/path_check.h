@@ -23,8 +23,8 @@ struct SearchStats {
 // The outcome of one search from a start pin.
 struct SearchResult {
     bool complete = false;
-    bool aborted = false;          // the reference's node budget ran out (complete is then false)
-    std::vector<int32_t> path;     // when complete: steps + 1 pins, path[steps] the start, path[0] the last
+    bool aborted = false;       // the reference's node budget ran out (complete is then false)
+    std::vector<int32_t> path;  // when complete: steps + 1 pins, path[steps] the start, path[0] the last
     SearchStats stats;
 };
 
@@ -45,14 +45,14 @@ SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start,
 
 struct PathCheckResult {
     bool ok = false;
-    int32_t startPin = 0;                // hintStartPin when the check ended
-    int32_t endPin = kNone;              // hintEndPin when the check ended
-    std::optional<int32_t> lineNumber;   // the total passes L, once the check got that far
-    std::vector<int32_t> answer;         // when ok: L pins in walking order after startPin
-    std::string checkMessage;            // why it failed ("" when ok)
-    std::vector<std::string> log;        // the check's log lines in order
-    SearchStats stats;                   // summed over the searches run
-    bool aborted = false;                // the reference ran out of its node budget; nothing else is valid
+    int32_t startPin = 0;               // hintStartPin when the check ended
+    int32_t endPin = kNone;             // hintEndPin when the check ended
+    std::optional<int32_t> lineNumber;  // the total passes L, once the check got that far
+    std::vector<int32_t> answer;        // when ok: L pins in walking order after startPin
+    std::string checkMessage;           // why it failed ("" when ok)
+    std::vector<std::string> log;       // the check's log lines in order
+    SearchStats stats;                  // summed over the searches run
+    bool aborted = false;               // the reference ran out of its node budget; nothing else is valid
 };
 
 // Checks whether the board (pins 0..pinCount-1, its lines and its table) can be drawn in one stroke.

@@ -16,8 +16,8 @@
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/GameManager.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/PopupBackdrop.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 constexpr int kMainSceneCode = 1001;

@@ -5,8 +5,8 @@
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/GameManager.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/PopupBackdrop.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIPlayParts.h"
 
 namespace {
@@ -82,7 +82,6 @@ eng::MenuItem::Callback goOnHandler(const std::weak_ptr<GameScene>& scene, bool 
 
 }  // namespace playui
 
-
 void UIManager::createInGamePausePopUp() {
     std::weak_ptr<GameScene> weak = gameScene;
     auto root = frameRoot();
@@ -110,9 +109,9 @@ void UIManager::createInGamePausePopUp() {
     };
     auto bgm = toggle(player->Bgm, inGame.bgmOnPicture, inGame.bgmOffPicture, "main/side/side_option_bgm_on_",
                       "main/side/side_option_bgm_off_", 0, &GameScene::bgmBtn);
-    auto effect = toggle(player->Effect, inGame.effectOnPicture, inGame.effectOffPicture,
-                         "main/side/side_option_effect_on_", "main/side/side_option_effect_off_", 170,
-                         &GameScene::effectBtn);
+    auto effect =
+        toggle(player->Effect, inGame.effectOnPicture, inGame.effectOffPicture, "main/side/side_option_effect_on_",
+               "main/side/side_option_effect_off_", 170, &GameScene::effectBtn);
     inGame.bgmBtn = bgm;
     inGame.effectBtn = effect;
 
@@ -142,14 +141,14 @@ void UIManager::createInGameGoonPopUp() {
     zero->setColor(kResultDigits);
     panel->addChild(zero);
 
-    auto cont = placed(playui::button("popup/result/result_bt_continue.webp", playui::kPressedLight,
-                                      playui::goOnHandler(weak, true)),
-                       -40, -480);
-    auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey, playui::goOnHandler(weak, false)),
-                        270, 30);
-    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
-                                         playui::cashHandler(weak, -999)),
-                          -235, 87);
+    auto cont = placed(
+        playui::button("popup/result/result_bt_continue.webp", playui::kPressedLight, playui::goOnHandler(weak, true)),
+        -40, -480);
+    auto close =
+        placed(playui::button("common/close_bt.webp", playui::kPressedGrey, playui::goOnHandler(weak, false)), 270, 30);
+    auto goldBtn =
+        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
+               -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
     inGame.goOnMenu = menu;
@@ -168,9 +167,9 @@ void UIManager::createInGameResultPopUp() {
     auto gold = placed(playui::label("1245", 25, eng::Size(300, 100), eng::TextHAlignment::RIGHT), 75, 1025);
     inGame.resultGoldLabel = gold;
 
-    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
-                                         playui::cashHandler(weak, -999)),
-                          -200, 380);
+    auto goldBtn =
+        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
+               -200, 380);
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &GameScene::rewardBtn)),
                          0, -485);
@@ -261,8 +260,8 @@ std::shared_ptr<eng::Label> questionText(const std::string& text, float size, en
 
 void UIManager::createInGameExitPopUp() {
     std::weak_ptr<GameScene> weak = gameScene;
-    auto panel = questionPanel(playui::handler(weak, &GameScene::closeMainPopUpBtn),
-                               playui::handler(weak, &GameScene::menuBtn));
+    auto panel =
+        questionPanel(playui::handler(weak, &GameScene::closeMainPopUpBtn), playui::handler(weak, &GameScene::menuBtn));
     panel->addChild(questionText(getText(1), 25, eng::Size(400, 100), 330, 250));
     inGame.exitPopUp = panel;
 }
@@ -289,23 +288,24 @@ void UIManager::createInGameShopPopUp() {
     auto board = at(playui::picture("main/shop/shop_board.webp"), 360, 600);
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
-    auto gold = placed(playui::label("123456", 25, eng::Size(200, 100), eng::TextHAlignment::RIGHT,
-                                     eng::TextVAlignment::BOTTOM),
-                       525, 1150);
+    auto gold = placed(
+        playui::label("123456", 25, eng::Size(200, 100), eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM), 525,
+        1150);
     board->addChild(gold);
     inGame.shopGoldLabel = gold;
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto* player = PlayerInfo::getInstance();
     for (int k = 0; k < 6; ++k) {
-        auto product = placed(playui::button("main/shop/shop_cash" + std::to_string(k) + ".webp",
-                                             playui::kPressedLight, playui::cashHandler(weak, k)),
+        auto product = placed(playui::button("main/shop/shop_cash" + std::to_string(k) + ".webp", playui::kPressedLight,
+                                             playui::cashHandler(weak, k)),
                               -10, 285.0f - 160.0f * static_cast<float>(k));
-        product->addChild(placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
+        product->addChild(
+            placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
         items.push_back(product);
     }
-    items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey, playui::cashHandler(weak, 999)),
-                           290, 555));
+    items.push_back(placed(
+        playui::button("main/shop/close_bt.webp", playui::kPressedGrey, playui::cashHandler(weak, 999)), 290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
     inGame.shopMenu = menu;
@@ -324,13 +324,12 @@ void UIManager::createTutorialPopUp() {
     text->setColor(kQuestionText);
     root->addChild(text);
     inGame.tutorialLabel = text;
-    auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey,
-                                       playui::handler(weak, &GameScene::tutorialBtn)),
-                        -50, -325);
+    auto close = placed(
+        playui::button("common/close_bt.webp", playui::kPressedGrey, playui::handler(weak, &GameScene::tutorialBtn)),
+        -50, -325);
     root->addChild(eng::Menu::create({close}));
     inGame.tutorialPopUp = root;
 }
-
 
 void UIManager::inGameDim() {
     if (!playui::playSceneCurrent()) return;
@@ -467,7 +466,6 @@ void UIManager::closeNextRound() {
     banner->stopAllActions();
     banner->removeFromParentAndCleanup(true);
 }
-
 
 namespace {
 

@@ -28,15 +28,13 @@ std::string langPath(const std::string& base);
 std::shared_ptr<eng::Sprite> picture(const std::string& path);
 std::shared_ptr<eng::Sprite> langPicture(const std::string& base);
 // A button of one picture whose pressed look is the same picture tinted grey.
-std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, uint8_t pressedGrey,
-                                            eng::MenuItem::Callback cb);
+std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, uint8_t pressedGrey, eng::MenuItem::Callback cb);
 // A system-font label with a box, centred unless told otherwise.
 std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size box,
                                   eng::TextHAlignment h = eng::TextHAlignment::CENTER,
                                   eng::TextVAlignment v = eng::TextVAlignment::CENTER);
 // A skeleton of the game's effects; null (logged by the engine) when its files are missing.
-std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson,
-                                                 const char* atlas = kSkeletonAtlas);
+std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson, const char* atlas = kSkeletonAtlas);
 
 // A button call-back that reaches the play scene only while it still exists.
 using SceneHandler = void (GameScene::*)(eng::Node*);

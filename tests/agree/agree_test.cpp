@@ -23,13 +23,17 @@ protected:
     static void SetUpTestSuite() {
         tree = new bwtest::TempDir();
         const std::map<std::string, std::string> answers = {
-            {"same", R"({"version":20220101,"chkday":7})"},   {"newer", R"({"version":20230101,"chkday":7})"},
-            {"older", R"({"version":20200101})"},             {"chk3", R"({"version":20220101,"chkday":3})"},
-            {"answer", R"({"version":20230505,"chkday":3})"}, {"notjson", "<html>version 1</html>"},
+            {"same", R"({"version":20220101,"chkday":7})"},
+            {"newer", R"({"version":20230101,"chkday":7})"},
+            {"older", R"({"version":20200101})"},
+            {"chk3", R"({"version":20220101,"chkday":3})"},
+            {"answer", R"({"version":20230505,"chkday":3})"},
+            {"notjson", "<html>version 1</html>"},
             {"deep", std::string(100000, '[') + std::string(100000, ']')},
             {"strange", R"({"version":"x","chkday":1e300})"},
         };
-        for (const auto& [dir, body] : answers) bwtest::writeText(tree->path + dir + "/policy_ver_check/policy.json", body);
+        for (const auto& [dir, body] : answers)
+            bwtest::writeText(tree->path + dir + "/policy_ver_check/policy.json", body);
         server = new bwtest::HttpsServer();
         started = server->start(tree->path, true);
     }
@@ -64,7 +68,9 @@ protected:
     }
     static AgreeManager* agree() { return AgreeManager::getInstance(); }
     static eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
-    void settle() { ASSERT_TRUE(bwtest::settleFrames([this] { step(1); })); }
+    void settle() {
+        ASSERT_TRUE(bwtest::settleFrames([this] { step(1); }));
+    }
     void storeAgreement(int64_t when, int version, int days) {
         store().setStringForKey(AgreeManager::kKeySaveTime, std::to_string(when));
         store().setIntegerForKey(AgreeManager::kKeyPolicyVer, version);
@@ -148,13 +154,19 @@ TEST_F(AgreeTest, ServerAnswersChangeTheStoredValues) {
         bool screenNextStart;
     };
     const Case cases[] = {
-        {"/same", true, 20220101, 7, false},   {"/newer", true, 0, 7, true},
-        {"/older", true, 0, 7, true},          {"/chk3", true, 20220101, 3, false},
+        {"/same", true, 20220101, 7, false},
+        {"/newer", true, 0, 7, true},
+        {"/older", true, 0, 7, true},
+        {"/chk3", true, 20220101, 3, false},
         {"/strange", true, 0, 7, true},  // a version that is no number reads as 0: another version
-        {"/notjson", false, 20220101, 7, false}, {"/deep", false, 20220101, 7, false},
-        {"/hostile/status500", false, 20220101, 7, false}, {"/hostile/endless", false, 20220101, 7, false},
-        {"/hostile/trickle", false, 20220101, 7, false},   {"/hostile/loop", false, 20220101, 7, false},
-        {"/hostile/to-http", false, 20220101, 7, false},   {"/hostile/to-file", false, 20220101, 7, false},
+        {"/notjson", false, 20220101, 7, false},
+        {"/deep", false, 20220101, 7, false},
+        {"/hostile/status500", false, 20220101, 7, false},
+        {"/hostile/endless", false, 20220101, 7, false},
+        {"/hostile/trickle", false, 20220101, 7, false},
+        {"/hostile/loop", false, 20220101, 7, false},
+        {"/hostile/to-http", false, 20220101, 7, false},
+        {"/hostile/to-file", false, 20220101, 7, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);
@@ -235,9 +247,9 @@ TEST_F(AgreeScreenTest, TicksEnableOkOnlyWhenBothAreSet) {
         bool service, privacy;
     };
     const Case cases[] = {
-        {{}, false, false},     {{0}, true, false},     {{0, 0}, false, false},    {{1}, false, true},
-        {{0, 1}, true, true},   {{1, 0}, true, true},   {{0, 1, 1}, true, false},  {{0, 1, 0}, false, true},
-        {{0, 1, 0, 0}, true, true},
+        {{}, false, false},       {{0}, true, false},       {{0, 0}, false, false},
+        {{1}, false, true},       {{0, 1}, true, true},     {{1, 0}, true, true},
+        {{0, 1, 1}, true, false}, {{0, 1, 0}, false, true}, {{0, 1, 0, 0}, true, true},
     };
     for (const auto& c : cases) {
         std::string name;
@@ -328,7 +340,8 @@ TEST(DesktopAgree, PlatformClassAnswersAndOpensOnlyHttps) {
         EXPECT_EQ(eng::platformCallString(cls, "agm_getLanguage", "()Ljava/lang/String;", {}, ""), "ko");
         EXPECT_EQ(eng::platformCallString(cls, "agm_getPackage", "()Ljava/lang/String;", {}, ""),
                   getDesktopAgreeSettings().packageName);
-        eng::platformCallVoid(cls, "agm_openUrl", "(Ljava/lang/String;)V", {std::string("https://policy.test/terms?game=x")});
+        eng::platformCallVoid(cls, "agm_openUrl", "(Ljava/lang/String;)V",
+                              {std::string("https://policy.test/terms?game=x")});
         eng::platformCallVoid(cls, "agm_openUrl", "(Ljava/lang/String;)V", {std::string("http://policy.test/terms")});
         eng::platformCallVoid(cls, "agm_openUrl", "(Ljava/lang/String;)V", {std::string("file:///etc/passwd")});
         eng::platformCallVoid(cls, "agm_openUrl", "(Ljava/lang/String;)V", {std::string("https://a.test/x; rm -rf ~")});

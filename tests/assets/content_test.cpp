@@ -139,8 +139,10 @@ Wav readWav(const std::string& path) {
     Wav w;
     std::string b = readAll(path);
     auto u32 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
     };
     auto u16 = [&](size_t at) { return static_cast<int>(u32(at) & 0xFFFF); };
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return w;
@@ -200,12 +202,13 @@ TEST_F(AssetSkeletons, SkeletonFilesLoadAndHoldEveryNamedAnimation) {
         std::vector<std::string> animations;
     };
     const Case cases[] = {
-        {"spine/brindlewick.json", "spine/brindlewick.atlas",
+        {"spine/brindlewick.json",
+         "spine/brindlewick.atlas",
          {"7.pin", "2.ingame_clear", "1.everyday", "4.result_colorpaper", "3.result_clear", "5.result_next",
           "6.reward_result", "8.round"}},
         {"spine/tutorial.json", "spine/tutorial.atlas", {"tutorial_1", "tutorial_2", "tutorial_3"}},
     };
-    const std::vector<std::string> loops = {"7.pin", "1.everyday", "5.result_next", "6.reward_result",
+    const std::vector<std::string> loops = {"7.pin",      "1.everyday", "5.result_next", "6.reward_result",
                                             "tutorial_1", "tutorial_2", "tutorial_3"};
     for (const Case& c : cases) {
         bwtest::LogCapture log;

@@ -93,11 +93,8 @@ const std::vector<std::string> kPictures = {
 
 // Families numbered 0..9 (digits) and 0..5 (shop packs).
 const std::vector<std::pair<std::string, int>> kNumbered = {
-    {"number/ingame_stage_num", 10},
-    {"number/main_stage_num", 10},
-    {"number/result_continue_num", 10},
-    {"number/reult_stage_top_num", 10},
-    {"main/shop/shop_cash", 6},
+    {"number/ingame_stage_num", 10},    {"number/main_stage_num", 10}, {"number/result_continue_num", 10},
+    {"number/reult_stage_top_num", 10}, {"main/shop/shop_cash", 6},
 };
 
 // Base names that get a language suffix and ".webp".
@@ -162,7 +159,8 @@ Picture decode(const std::string& name) {
     p.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(s->pixels) + y * s->pitch, s->w * 4, &p.rgba[static_cast<size_t>(y) * s->w * 4]);
+        std::copy_n(static_cast<const uint8_t*>(s->pixels) + y * s->pitch, s->w * 4,
+                    &p.rgba[static_cast<size_t>(y) * s->w * 4]);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return p;

@@ -1,6 +1,5 @@
 // The brindlewick program run headless as a separate process: logs, the platform call log, screenshots.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>

@@ -1,7 +1,8 @@
 // Actions over the virtual clock: moves, sequences, repeats, eases, fades.
+#include "engine/Action.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/Action.h"
 #include "engine/Director.h"
 #include "support/test_env.h"
 

@@ -1,7 +1,8 @@
 // Scene runner: plain replace, fades of a given length, the stopped frame loop, drawing and culling.
+#include "engine/Director.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"

@@ -1,8 +1,9 @@
 // Touch dispatch, menus and the scroll list.
+#include "engine/Event.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
-#include "engine/Event.h"
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"

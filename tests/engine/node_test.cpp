@@ -1,7 +1,8 @@
 // Node tree: drawing order, bounding boxes, colour and opacity cascade, lifecycle.
+#include "engine/Node.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "support/test_env.h"
 
@@ -60,8 +61,8 @@ TEST(NodeBoundingBox, HonoursAnchorScaleAndRotation) {
         {{0.5f, 0.5f}, 1, 1, 0, Rect(90, 180, 20, 40)},
         {{0, 0}, 1, 1, 0, Rect(100, 200, 20, 40)},
         {{1, 1}, 2, 0.5f, 0, Rect(60, 180, 40, 20)},
-        {{0, 0.5f}, 1, 1, 90, Rect(80, 180, 40, 20)},    // clockwise: +x turns to -y
-        {{0, 0.5f}, 1, 1, -90, Rect(80, 200, 40, 20)},   // counter-clockwise: +x turns to +y
+        {{0, 0.5f}, 1, 1, 90, Rect(80, 180, 40, 20)},   // clockwise: +x turns to -y
+        {{0, 0.5f}, 1, 1, -90, Rect(80, 200, 40, 20)},  // counter-clockwise: +x turns to +y
     };
     for (const auto& c : cases) {
         auto n = Node::create();

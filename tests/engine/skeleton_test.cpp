@@ -1,4 +1,6 @@
 // The skeleton player: loading and refusing files, keyframes, once and looped play, the node's share.
+#include "engine/Skeleton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Skeleton.h"
 #include "engine/Texture.h"
 #include "engine/backend/Backend.h"
 #include "support/test_env.h"
@@ -37,7 +38,8 @@ void writeBmp(const std::string& path, int w, int h) {
             px[0] = red ? 0 : 255;
             px[2] = red ? 255 : 0;
         }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 const char* kAtlas =
@@ -70,7 +72,9 @@ protected:
         write("t.atlas", kAtlas);
         write("t.json", kSkeleton);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir + name, std::ios::binary) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + name, std::ios::binary) << text;
+    }
     std::shared_ptr<eng::SkeletonAnimation> load(float scale = 1.0f) {
         return eng::SkeletonAnimation::createWithJsonFile(dir + "t.json", dir + "t.atlas", scale);
     }
@@ -181,7 +185,8 @@ TEST_F(Skeleton, MissingOrMalformedFilesGiveNullAndALogLine) {
         {"not JSON", kAtlas, "{parts:"},
         {"another format", kAtlas, replaced("bw-skeleton", "other")},
         {"unknown region", kAtlas, replaced("\"region\":\"blue\",\"x\":5", "\"region\":\"green\",\"x\":5")},
-        {"unknown part", kAtlas, replaced("{\"part\":\"p\",\"channel\":\"alpha\"", "{\"part\":\"z\",\"channel\":\"alpha\"")},
+        {"unknown part", kAtlas,
+         replaced("{\"part\":\"p\",\"channel\":\"alpha\"", "{\"part\":\"z\",\"channel\":\"alpha\"")},
         {"keys out of order", kAtlas, replaced("{\"time\":1,\"value\":[0]}", "{\"time\":-1,\"value\":[0]}")},
         {"value of the wrong length", kAtlas, replaced("[100,50]", "[100]")},
         {"unknown channel", kAtlas, replaced("\"channel\":\"alpha\"", "\"channel\":\"colour\"")},
@@ -194,7 +199,8 @@ TEST_F(Skeleton, MissingOrMalformedFilesGiveNullAndALogLine) {
         std::filesystem::create_directories(sub);
         std::filesystem::remove(sub + "t.atlas");
         std::filesystem::remove(sub + "t.json");
-        std::filesystem::copy_file(dir + "page.bmp", sub + "page.bmp", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir + "page.bmp", sub + "page.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
         if (!c.atlas.empty()) std::ofstream(sub + "t.atlas") << c.atlas;
         if (!c.json.empty()) std::ofstream(sub + "t.json") << c.json;
         bwtest::LogCapture log;

@@ -63,8 +63,8 @@ JNIEXPORT jstring JNICALL Java_BridgeProbe_queryMissing(JNIEnv* env, jclass) {
     // A channel over a VM whose bridge class lookups all fail: the same library, another class name.
     struct Renamed : eng::PlatformChannel {
         eng::JniPlatformChannel real{eng::getJavaVM()};
-        std::optional<eng::PlatformValue> call(const std::string&, const std::string& method,
-                                               const std::string& sig, const eng::PlatformArgs& args) override {
+        std::optional<eng::PlatformValue> call(const std::string&, const std::string& method, const std::string& sig,
+                                               const eng::PlatformArgs& args) override {
             return real.call("com/quovana/utils/NoSuchClass", method, sig, args);
         }
     };

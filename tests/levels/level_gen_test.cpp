@@ -1,5 +1,7 @@
 // The level generator: same seed same files, boards as the editor would save them, line kinds
 // introduced in order, and the difficulty figure on boards whose odds are known.
+#include "game/puzzle/level_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "game/puzzle/level_check.h"
-#include "game/puzzle/level_gen.h"
 #include "game/puzzle/level_geometry.h"
 #include "game/puzzle/line_table.h"
 #include "game/puzzle/map_format.h"

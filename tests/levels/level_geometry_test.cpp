@@ -1,11 +1,11 @@
 // The geometry rules of playable boards: each rule holds at its limit and fails just past it.
+#include "game/puzzle/level_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "game/puzzle/level_geometry.h"
 
 using puzzle::LineRecord;
 using puzzle::Point;
@@ -25,9 +25,7 @@ LineRecord line(int a, int b, int passes = 1, bool twoWay = true, int pos = 5) {
 // A centred square of side 300 with one diagonal: every rule kept.
 std::vector<Point> square() { return {{210, 720}, {510, 720}, {210, 420}, {510, 420}}; }
 
-std::vector<LineRecord> squareLines() {
-    return {line(1, 0), line(2, 0), line(3, 1, 2), line(3, 2), line(3, 0, 2)};
-}
+std::vector<LineRecord> squareLines() { return {line(1, 0), line(2, 0), line(3, 1, 2), line(3, 2), line(3, 0, 2)}; }
 
 bool mentions(const std::vector<std::string>& problems, const std::string& what) {
     for (const auto& p : problems)
@@ -37,9 +35,7 @@ bool mentions(const std::vector<std::string>& problems, const std::string& what)
 
 }  // namespace
 
-TEST(LevelGeometry, AKeptBoardHasNoProblems) {
-    EXPECT_TRUE(puzzle::checkGeometry(square(), squareLines()).empty());
-}
+TEST(LevelGeometry, AKeptBoardHasNoProblems) { EXPECT_TRUE(puzzle::checkGeometry(square(), squareLines()).empty()); }
 
 TEST(LevelGeometry, CentringPlacementAndSpacing) {
     // Moved 20 to the right: no longer centred on (360, 570).
@@ -78,8 +74,10 @@ TEST(LevelGeometry, LinesMeetingAtAPinDifferByTenDegrees) {
     // From pin 0, pin 1 straight right and pin 2 at an angle just above and just below 10 degrees.
     auto board = [](double deg) {
         const double r = 400, rad = deg * 3.14159265358979 / 180.0;
-        return std::vector<Point>{{160, 570}, {560, 570},
-                                  {static_cast<float>(160 + r * std::cos(rad)), static_cast<float>(570 + r * std::sin(rad))}};
+        return std::vector<Point>{
+            {160, 570},
+            {560, 570},
+            {static_cast<float>(160 + r * std::cos(rad)), static_cast<float>(570 + r * std::sin(rad))}};
     };
     const std::vector<LineRecord> lines{line(1, 0), line(2, 0)};
     EXPECT_FALSE(mentions(puzzle::checkGeometry(board(10.5), lines), "degrees apart"));

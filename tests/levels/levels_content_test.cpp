@@ -120,7 +120,8 @@ TEST_F(Levels, FilesAreValidCentredOnTheGridAndDistinct) {
         const auto geometry = puzzle::checkGeometry(x.data.pinPoints, x.lines);
         EXPECT_TRUE(geometry.empty()) << where << ": " << geometry.front();
         for (const auto& p : x.data.pinPoints)
-            EXPECT_TRUE(static_cast<int>(p.x) % puzzle::kBoardGrid == 0 && static_cast<int>(p.y) % puzzle::kBoardGrid == 0)
+            EXPECT_TRUE(static_cast<int>(p.x) % puzzle::kBoardGrid == 0 &&
+                        static_cast<int>(p.y) % puzzle::kBoardGrid == 0)
                 << where;
         // Written by the editor's writer: reading and writing again gives the same text.
         EXPECT_EQ(puzzle::writeMap(x.data), x.text) << where;

@@ -423,7 +423,8 @@ TEST_F(MainSceneTest, TheSocialButtonAlternatesAcrossOpeningsAndVisits) {
         }
     }
     EXPECT_EQ(ui()->socialCount, 4);
-    EXPECT_EQ(seen, (std::vector<std::shared_ptr<eng::Texture>>{socialPicture, videoPicture, socialPicture, videoPicture}));
+    EXPECT_EQ(seen,
+              (std::vector<std::shared_ptr<eng::Texture>>{socialPicture, videoPicture, socialPicture, videoPicture}));
     EXPECT_EQ(social,
               (std::vector<std::string>{"[\"sendInt\",2]", "[\"sendInt\",1]", "[\"sendInt\",2]", "[\"sendInt\",1]"}));
 }

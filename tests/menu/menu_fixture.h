@@ -36,9 +36,9 @@ constexpr double kDaySeconds = 86400.0;
 inline void writeTestMap(const std::string& root, int stage) {
     std::filesystem::create_directories(root + "data");
     writeText(root + "data/map_stage" + std::to_string(stage) + ".json",
-               "{\"stageNumber\":" + std::to_string(stage) +
-                   ",\"pinNumber\":2,\"lineNumber\":2,\"startPin\":0,\"pinPoints\":[200,600,520,600],"
-                   "\"map\":[0,2,2,0],\"answer\":[1,0],\"lineDirPos\":[1,0,5]}");
+              "{\"stageNumber\":" + std::to_string(stage) +
+                  ",\"pinNumber\":2,\"lineNumber\":2,\"startPin\":0,\"pinPoints\":[200,600,520,600],"
+                  "\"map\":[0,2,2,0],\"answer\":[1,0],\"lineDirPos\":[1,0,5]}");
 }
 constexpr int kMapStages = 60;
 

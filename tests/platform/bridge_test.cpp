@@ -18,25 +18,34 @@ TEST_F(Bridge, EachSendFormIsOneCallWithItsSignature) {
     a->send(29, std::string("caf\xc3\xa9 \"q\""));
     a->ump_consentRequest();
     a->ump_showPrivacyOptions();
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         R"(["sendInt",30])", R"(["sendAll",31,"INTRO"])", R"(["sendTwoInt",17,3])",
-                         R"(["sendThreeInt",32,12,2])", R"(["sendIntStringInt",32,"StageEnter",7])",
-                         "[\"sendAll\",29,\"caf\xc3\xa9 \\\"q\\\"\"]", R"(["ump_consentRequest"])",
-                         R"(["ump_showPrivacyOptions"])"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{R"(["sendInt",30])", R"(["sendAll",31,"INTRO"])", R"(["sendTwoInt",17,3])",
+                                        R"(["sendThreeInt",32,12,2])", R"(["sendIntStringInt",32,"StageEnter",7])",
+                                        "[\"sendAll\",29,\"caf\xc3\xa9 \\\"q\\\"\"]", R"(["ump_consentRequest"])",
+                                        R"(["ump_showPrivacyOptions"])"}));
 }
 
 TEST_F(Bridge, QueriesAnswerOrGiveTheirDefaults) {
     auto table = std::make_shared<eng::TablePlatformChannel>();
     const char* cls = AndroidManager::kBridgeClass;
-    table->registerMethod(cls, "getLanguge", "()Ljava/lang/String;", [](auto&) { return eng::PlatformValue{std::string("ko")}; });
-    table->registerMethod(cls, "getVersion", "()Ljava/lang/String;", [](auto&) { return eng::PlatformValue{std::string("2.1")}; });
+    table->registerMethod(cls, "getLanguge", "()Ljava/lang/String;",
+                          [](auto&) { return eng::PlatformValue{std::string("ko")}; });
+    table->registerMethod(cls, "getVersion", "()Ljava/lang/String;",
+                          [](auto&) { return eng::PlatformValue{std::string("2.1")}; });
     table->registerMethod(cls, "ump_getConsentOn", "()Z", [](auto&) { return eng::PlatformValue{true}; });
     table->registerMethod(cls, "ump_getConsentProcessEnd", "()Z", [](auto&) { return eng::PlatformValue{true}; });
     table->registerMethod(cls, "getInt", "()I", [](auto&) { return eng::PlatformValue{int32_t{7}}; });
-    table->registerMethod(cls, "getString", "()Ljava/lang/String;", [](auto&) { return eng::PlatformValue{std::string("s")}; });
+    table->registerMethod(cls, "getString", "()Ljava/lang/String;",
+                          [](auto&) { return eng::PlatformValue{std::string("s")}; });
     // Same names under the wrong signature or class must not be found.
-    table->registerMethod(cls, "sendInt", "(J)V", [](auto&) { ADD_FAILURE(); return eng::PlatformValue{}; });
-    table->registerMethod("com/quovana/utils/Other", "sendInt", "(I)V", [](auto&) { ADD_FAILURE(); return eng::PlatformValue{}; });
+    table->registerMethod(cls, "sendInt", "(J)V", [](auto&) {
+        ADD_FAILURE();
+        return eng::PlatformValue{};
+    });
+    table->registerMethod("com/quovana/utils/Other", "sendInt", "(I)V", [](auto&) {
+        ADD_FAILURE();
+        return eng::PlatformValue{};
+    });
     eng::setPlatformChannel(table);
 
     Adapter* a = Adapter::getInstance();

@@ -137,7 +137,7 @@ TEST_F(DesktopSide, CallLogHasOneJsonArrayPerOutgoingCall) {
 TEST_F(DesktopSide, LanguageFromTheLocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"zh_CN.UTF-8", "zhs"}, {"zh_SG", "zhs"}, {"zh_TW.UTF-8", "zht"}, {"zh_HK", "zht"},
-        {"pt_BR.UTF-8", "pt"},  {"ko_KR", "ko"},  {"en_US.UTF-8", "en"}, {"in_ID", "in"},
+        {"pt_BR.UTF-8", "pt"},  {"ko_KR", "ko"},  {"en_US.UTF-8", "en"},  {"in_ID", "in"},
     };
     for (auto [locale, lang] : cases) EXPECT_EQ(DesktopPlatform::languageFromLocale(locale), lang) << locale;
 }

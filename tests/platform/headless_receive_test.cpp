@@ -12,9 +12,9 @@ protected:
         PlayerInfo::releaseInstance();
         const std::string path = writable.path + "script.txt";
         writeText(path, script);
-        std::vector<std::string> args = {"brindlewick", "--headless", "--platform", platform, "--writable",
-                                         writable.path, "--input-script", path, "--now", "1766400000",
-                                         "--platform-log", writable.path + "calls.log"};
+        std::vector<std::string> args = {"brindlewick", "--headless",  "--platform",     platform,
+                                         "--writable",  writable.path, "--input-script", path,
+                                         "--now",       "1766400000",  "--platform-log", writable.path + "calls.log"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         int rc = runBrindlewick(static_cast<int>(argv.size()), argv.data());

@@ -9,7 +9,8 @@ Board chainBoard() {
     Board b;
     const int n = 12;
     b.table.assign(n * n, 0);
-    for (int i = 0; i < n; ++i) b.pins.push_back({static_cast<float>(60 + 55 * i), static_cast<float>(i % 2 ? 500 : 700)});
+    for (int i = 0; i < n; ++i)
+        b.pins.push_back({static_cast<float>(60 + 55 * i), static_cast<float>(i % 2 ? 500 : 700)});
     for (int i = 0; i + 1 < n; ++i) {
         b.table[i * n + i + 1] = b.table[(i + 1) * n + i] = 1;
         b.answer.push_back(i + 1);

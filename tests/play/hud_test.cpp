@@ -36,7 +36,8 @@ TEST_F(HudTest, StageRowIsCentredAndMovesItsCaption) {
         std::vector<float> x;
         float captionX;
     };
-    for (const Case& c : {Case{7, {430}, 340}, Case{123, {406, 430, 454}, 320}, Case{2001, {394, 418, 442, 466}, 310}}) {
+    for (const Case& c :
+         {Case{7, {430}, 340}, Case{123, {406, 430, 454}, 320}, Case{2001, {394, 418, 442, 466}, 310}}) {
         SCOPED_TRACE(c.stage);
         ui->setStage(c.stage);
         EXPECT_EQ(xs(hud().stageNumber), c.x);

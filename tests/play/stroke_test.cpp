@@ -22,8 +22,7 @@ protected:
 
 TEST_F(StrokeTest, StartPinCatchTakesTheHighestIndexStrictlyWithinFifty) {
     // Pins 3 and 5 lie 90 apart; the others far away. Pins are 72 wide, so 41 off centre is outside.
-    Board b{{{120, 300}, {600, 300}, {360, 1000}, {200, 700}, {600, 900}, {290, 700}},
-            std::vector<int>(36, 0), 0, {1}};
+    Board b{{{120, 300}, {600, 300}, {360, 1000}, {200, 700}, {600, 900}, {290, 700}}, std::vector<int>(36, 0), 0, {1}};
     auto link = [&](int a, int c) { b.table[a * 6 + c] = b.table[c * 6 + a] = 1; };
     link(0, 1);
     link(3, 5);

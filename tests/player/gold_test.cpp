@@ -11,8 +11,12 @@ TEST_F(Gold, OutGoldPaysOrRefuses) {
         int balance, amount;
         bool paid;
         int after;
-    } cases[] = {{150, 200, false, 150}, {150, -1, false, 150}, {150, 150, true, 0},
-                 {150, 0, true, 150},    {0, 0, true, 0},       {-5, 0, false, -5},
+    } cases[] = {{150, 200, false, 150},
+                 {150, -1, false, 150},
+                 {150, 150, true, 0},
+                 {150, 0, true, 150},
+                 {0, 0, true, 0},
+                 {-5, 0, false, -5},
                  {INT32_MIN, INT32_MAX, false, INT32_MIN}};
     PlayerInfo* p = playerFrom(saveDocument(1, 0));
     UIManager::getInstance()->texts[UIManager::kTextNotEnoughGold] = "Not enough gold";
@@ -61,8 +65,8 @@ TEST_F(Gold, RewardAnswers) {
     struct Case {
         const char* text;
         int added;
-    } cases[] = {{"120", 120},  {"-1", 0},      {"  +42abc", 42}, {"abc", 0}, {"", 0},
-                 {"-5", -5},    {"\t7", 7},     {"-1 ", -1},      {"0", 0}};
+    } cases[] = {{"120", 120}, {"-1", 0},  {"  +42abc", 42}, {"abc", 0}, {"", 0},
+                 {"-5", -5},   {"\t7", 7}, {"-1 ", -1},      {"0", 0}};
     PlayerInfo* p = playerFrom(saveDocument(1, 1000));
     const std::string fileBefore = readText(savePath);
     for (const auto& c : cases) {

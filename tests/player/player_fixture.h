@@ -1,14 +1,13 @@
 // Player-record test set-up: fresh singletons, a recording bridge, captured log lines, file helpers.
 #pragma once
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "desktop/DesktopPlatform.h"
 #include "engine/Audio.h"
@@ -26,21 +25,19 @@ inline std::shared_ptr<eng::TablePlatformChannel> recordingBridge(std::vector<st
     auto table = std::make_shared<eng::TablePlatformChannel>();
     const char* cls = "com/quovana/utils/JNIManager";
     auto none = [](const eng::PlatformArgs&) { return eng::PlatformValue{}; };
-    for (auto [m, s] : std::vector<std::pair<const char*, const char*>>{
-             {"sendInt", "(I)V"},
-             {"sendAll", "(ILjava/lang/String;)V"},
-             {"sendTwoInt", "(II)V"},
-             {"sendThreeInt", "(III)V"},
-             {"sendIntStringInt", "(ILjava/lang/String;I)V"},
-             {"ump_consentRequest", "()V"},
-             {"ump_showPrivacyOptions", "()V"}}) {
+    for (auto [m, s] : std::vector<std::pair<const char*, const char*>>{{"sendInt", "(I)V"},
+                                                                        {"sendAll", "(ILjava/lang/String;)V"},
+                                                                        {"sendTwoInt", "(II)V"},
+                                                                        {"sendThreeInt", "(III)V"},
+                                                                        {"sendIntStringInt", "(ILjava/lang/String;I)V"},
+                                                                        {"ump_consentRequest", "()V"},
+                                                                        {"ump_showPrivacyOptions", "()V"}}) {
         table->registerMethod(cls, m, s, none);
     }
     table->registerMethod(cls, "getLanguge", "()Ljava/lang/String;",
                           [lang](const eng::PlatformArgs&) { return eng::PlatformValue{lang}; });
-    table->setObserver([&calls](const std::string& m, const eng::PlatformArgs& a) {
-        calls.push_back(platformCallJson(m, a));
-    });
+    table->setObserver(
+        [&calls](const std::string& m, const eng::PlatformArgs& a) { calls.push_back(platformCallJson(m, a)); });
     return table;
 }
 

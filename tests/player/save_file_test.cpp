@@ -104,9 +104,13 @@ TEST_F(SaveFile, KeyReadingRules) {
         {"signIn only for true", R"({"signIn":"true"})", [](const PlayerInfo& p) { EXPECT_FALSE(p.signIn); }},
         {"missing signIn signs out", R"({})", [](const PlayerInfo& p) { EXPECT_FALSE(p.signIn); }},
         {"missing tutorial clears all three", R"({})",
-         [](const PlayerInfo& p) { EXPECT_EQ(p.tutorial, (std::array<bool, 3>{false, false, false})); }},
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.tutorial, (std::array<bool, 3>{false, false, false}));
+         }},
         {"tutorial elements true only for true", R"({"tutorial":[1,true]})",
-         [](const PlayerInfo& p) { EXPECT_EQ(p.tutorial, (std::array<bool, 3>{false, true, false})); }},
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.tutorial, (std::array<bool, 3>{false, true, false}));
+         }},
         {"missing achiCheck keeps the flags", R"({})",
          [](const PlayerInfo& p) {
              EXPECT_TRUE(p.achievements[2].done);

@@ -1,7 +1,8 @@
 // The device UUID: its format, its time fields, and node digits that do not repeat or follow the clock.
+#include "game/player/Uuid.h"
+
 #include <set>
 
-#include "game/player/Uuid.h"
 #include "player_fixture.h"
 
 namespace bwtest {

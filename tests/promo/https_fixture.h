@@ -33,9 +33,10 @@ public:
         std::string script = std::string(BW_SOURCE_DIR) + "tools/content/https_server.py";
         portFile = dir.path + "port";
         logFile = dir.path + "requests.log";
-        std::vector<std::string> args = {"python3", script, "--root", root, "--cert-dir", dir.path + "cert",
-                                         "--port-file", portFile, "--request-log", logFile, "--max-seconds", "300",
-                                         "--stdin-watch", "--quiet"};
+        std::vector<std::string> args = {
+            "python3",       script,   "--root",        root,    "--cert-dir",    dir.path + "cert",
+            "--port-file",   portFile, "--request-log", logFile, "--max-seconds", "300",
+            "--stdin-watch", "--quiet"};
         if (hostile) args.push_back("--hostile");
         if (!anyPicture.empty()) {
             args.push_back("--any-picture");

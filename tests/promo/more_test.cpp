@@ -64,7 +64,8 @@ protected:
         const std::string pic = bwtest::readText(png);
         std::filesystem::create_directories(t + "pics");
         // A background of half the screen: the page draws everything at twice its size.
-        cmd = "python3 " + std::string(BW_SOURCE_DIR) + "tools/content/make_sample.py x --size 360x640 --picture " + t + "pics/bg.png";
+        cmd = "python3 " + std::string(BW_SOURCE_DIR) + "tools/content/make_sample.py x --size 360x640 --picture " + t +
+              "pics/bg.png";
         if (std::system(cmd.c_str()) != 0) return;
         for (const char* name : {"gotit", "back", "more", "start", "close"})
             bwtest::writeText(t + "pics/" + name + ".png", pic);
@@ -99,9 +100,9 @@ protected:
 
         // Hostile category documents and pictures.
         const std::map<std::string, std::string> hostileDocs = {
-            {"h500", "{BASE}/hostile/status500"},   {"hendless", "{BASE}/hostile/endless"},
-            {"htrickle", "{BASE}/hostile/trickle"}, {"hloop", "{BASE}/hostile/loop"},
-            {"hhttp", "{BASE}/hostile/to-http"},    {"hfile", "{BASE}/hostile/to-file"},
+            {"h500", "{BASE}/hostile/status500"},         {"hendless", "{BASE}/hostile/endless"},
+            {"htrickle", "{BASE}/hostile/trickle"},       {"hloop", "{BASE}/hostile/loop"},
+            {"hhttp", "{BASE}/hostile/to-http"},          {"hfile", "{BASE}/hostile/to-file"},
             {"hnotjson", "{BASE}/moregame/notjson.json"}, {"hdeep", "{BASE}/moregame/deep.json"},
         };
         for (const auto& [name, url] : hostileDocs) main["CATEGORYS"][name] = url;
@@ -116,8 +117,8 @@ protected:
         hpics["X_IMG_URL"] = "{BASE}/hostile/big-length/x";
         cats["hpics"] = hpics;
         Json::Value hnames = category(8);
-        for (const char* name : {"..", "%2F..%2F..%2Fescape", "..%2FplayerInfomation.json%00", "x/playerInfomation.json?",
-                                 "UserDefault.json#"})
+        for (const char* name : {"..", "%2F..%2F..%2Fescape", "..%2FplayerInfomation.json%00",
+                                 "x/playerInfomation.json?", "UserDefault.json#"})
             hnames["PACKAGE"].append(game(std::string("evil.") + name, std::string("{BASE}/anypic/") + name));
         hnames["PACKAGE"].append(game("evil.long", "{BASE}/anypic/" + std::string(300, 'a')));
         cats["hnames"] = hnames;
@@ -157,7 +158,9 @@ protected:
                bool noPage = false) {
         more()->connect_cdn(QUOV_OS_AOS, QUOV_IMGTYPE_PNG, screen, own, country, "", noPage);
     }
-    void settle() { ASSERT_TRUE(bwtest::settleFrames([this] { step(1); })); }
+    void settle() {
+        ASSERT_TRUE(bwtest::settleFrames([this] { step(1); }));
+    }
     int pictureRequestsSince(size_t from) const {
         auto r = server->requests();
         int n = 0;
@@ -313,10 +316,10 @@ TEST_F(MoreTest, StuckCasesNeverBecomeReady) {
         int pictureRequests;  // -1: any
     };
     const Case cases[] = {
-        {"test.deny", 0},      // this game in DENY_APPID: stops before any picture
-        {"test.nocat", 0},     // a category the main document does not map
-        {"test.unknown", 0},   // not in "APPS"
-        {"test.nodeco", -1},   // an "empty" decoration: the ones before it still download
+        {"test.deny", 0},     // this game in DENY_APPID: stops before any picture
+        {"test.nocat", 0},    // a category the main document does not map
+        {"test.unknown", 0},  // not in "APPS"
+        {"test.nodeco", -1},  // an "empty" decoration: the ones before it still download
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.own);
@@ -353,10 +356,20 @@ TEST_F(MoreTest, HostileServersLeaveNothingButTheCache) {
         std::string own;
     };
     const Case cases[] = {
-        {"/hostile/status500", "test.base"}, {"/hostile/endless", "test.base"}, {"/hostile/trickle", "test.base"},
-        {"/hostile/loop", "test.base"},      {"/hostile/to-http", "test.base"}, {"/hostile/to-file", "test.base"},
-        {"", "test.h500"},    {"", "test.hendless"}, {"", "test.htrickle"}, {"", "test.hloop"},
-        {"", "test.hhttp"},   {"", "test.hfile"},    {"", "test.hnotjson"}, {"", "test.hdeep"},
+        {"/hostile/status500", "test.base"},
+        {"/hostile/endless", "test.base"},
+        {"/hostile/trickle", "test.base"},
+        {"/hostile/loop", "test.base"},
+        {"/hostile/to-http", "test.base"},
+        {"/hostile/to-file", "test.base"},
+        {"", "test.h500"},
+        {"", "test.hendless"},
+        {"", "test.htrickle"},
+        {"", "test.hloop"},
+        {"", "test.hhttp"},
+        {"", "test.hfile"},
+        {"", "test.hnotjson"},
+        {"", "test.hdeep"},
         {"", "test.hpics"},
     };
     for (const auto& c : cases) {
@@ -376,7 +389,8 @@ TEST_F(MoreTest, HostileServersLeaveNothingButTheCache) {
     EXPECT_TRUE(more()->ready);
     EXPECT_EQ(more()->iconList.size(), 14u);
     expectConfined();
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(writable.path).parent_path().parent_path() / "escape.png"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(writable.path).parent_path().parent_path() / "escape.png"));
 }
 
 TEST_F(MoreTest, PlatformStartChecksItsArguments) {

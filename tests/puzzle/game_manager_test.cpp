@@ -85,8 +85,9 @@ TEST_F(GameManagerFiles, DeletingARoundMovesTheLaterOnesDown) {
 
 TEST_F(GameManagerFiles, ReadingMakesPinsLinesAndTheManagersCopies) {
     bwtest::writeText(round(extra, 1), kTriangle);
-    bwtest::writeText(round(write, 1), R"({"stageNumber":4,"pinNumber":2,"lineNumber":2,"startPin":1,)"
-                               R"("pinPoints":[200,600,520,600],"map":[0,2,2,0],"answer":[0,1],"lineDirPos":[1,0,2]})");
+    bwtest::writeText(round(write, 1),
+                      R"({"stageNumber":4,"pinNumber":2,"lineNumber":2,"startPin":1,)"
+                      R"("pinPoints":[200,600,520,600],"map":[0,2,2,0],"answer":[0,1],"lineDirPos":[1,0,2]})");
     StageMap m = gm->getMapPackge(gm->getFileName(kStage, 1));  // the first root wins
     EXPECT_EQ(m.stageNumber, 4);
     EXPECT_EQ(m.pinNumber, 2);
@@ -128,13 +129,19 @@ TEST_F(GameManagerFiles, ReaderLogsWhatIsWrongWithAFile) {
     const std::vector<Case> cases = {
         {"missing file", "", {" FILE NULL ! "}, -999},
         {"unparsable", "{\"pinNumber\":", {"<ERROR > GameManager::getStageInfomation_File"}, -999},
-        {"past the pin limit", R"({"stageNumber":2,"pinNumber":300})", {"<ERROR > GameManager::getStageInfomation_File"}, -999},
-        {"short map", R"({"stageNumber":2,"pinNumber":2,"lineNumber":1,"map":[0,1,1]})",
-         {"<ERROR > GameManager::getStageInfomation_mapSize"}, 2},
+        {"past the pin limit",
+         R"({"stageNumber":2,"pinNumber":300})",
+         {"<ERROR > GameManager::getStageInfomation_File"},
+         -999},
+        {"short map",
+         R"({"stageNumber":2,"pinNumber":2,"lineNumber":1,"map":[0,1,1]})",
+         {"<ERROR > GameManager::getStageInfomation_mapSize"},
+         2},
         {"triple naming no line stops the triples",
          R"({"stageNumber":2,"pinNumber":3,"lineNumber":4,"pinPoints":[0,0,100,0,0,100],"map":[0,2,0,2,0,1,0,1,0],)"
          R"("lineDirPos":[0,1,1,0,2,5,1,2,9]})",
-         {"ERROR  STARTPIN: 0 , ENDPIN: 2"}, 2},
+         {"ERROR  STARTPIN: 0 , ENDPIN: 2"},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +165,8 @@ TEST_F(GameManagerFiles, ReaderLogsWhatIsWrongWithAFile) {
 }
 
 TEST_F(GameManagerFiles, IconsSitMidLineWithoutTriples) {
-    bwtest::writeText(round(write, 1), R"({"pinNumber":3,"lineNumber":5,"pinPoints":[0,0,100,0,0,200],"map":[0,2,0,2,0,3,0,3,0]})");
+    bwtest::writeText(round(write, 1),
+                      R"({"pinNumber":3,"lineNumber":5,"pinPoints":[0,0,100,0,0,200],"map":[0,2,0,2,0,3,0,3,0]})");
     StageMap m = gm->getMapPackge(gm->getFileName(kStage, 1));
     ASSERT_EQ(m.lines.size(), 2u);
     EXPECT_EQ(m.lines[0].iconSprite->getPosition(), eng::Vec2(50, 0));
@@ -167,7 +175,7 @@ TEST_F(GameManagerFiles, IconsSitMidLineWithoutTriples) {
 
 TEST_F(GameManagerFiles, LookupOnTheManagersLines) {
     bwtest::writeText(round(write, 1), R"({"pinNumber":6,"lineNumber":3,"map":[0,0,0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,2,)"
-                               R"( 0,0,0,0,1,0, 0,0,0,0,0,0, 0,0,2,0,0,0]})");
+                                       R"( 0,0,0,0,1,0, 0,0,0,0,0,0, 0,0,2,0,0,0]})");
     gm->getMapPackge(gm->getFileName(kStage, 1));
     ASSERT_EQ(gm->lines.size(), 2u);  // one-way 3->4, two-way 5->2
     EXPECT_EQ(gm->getLineIndex(2, 5), 1);
@@ -283,7 +291,8 @@ TEST_F(GameManagerFiles, WriteFailuresAreLogged) {
 TEST_F(GameManagerFiles, CheckAndSearchStepLeaveTheTableAsItWas) {
     std::deque<Pin> pins;
     std::deque<Line> lines;
-    editedBoard(pins, lines, {{0, 0}, {100, 0}, {50, 100}}, {{1, 0, 1, true, 5}, {2, 1, 1, true, 5}, {2, 0, 1, true, 5}});
+    editedBoard(pins, lines, {{0, 0}, {100, 0}, {50, 100}},
+                {{1, 0, 1, true, 5}, {2, 1, 1, true, 5}, {2, 0, 1, true, 5}});
     auto table = gm->createMap(pins, lines);
     ASSERT_TRUE(gm->mapCheck(pins, lines, table));
     EXPECT_EQ(gm->answer, (std::vector<int32_t>{1, 2, 0}));

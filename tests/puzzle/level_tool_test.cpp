@@ -1,6 +1,5 @@
 // The level tool: the check of hand-made map files, and bw-maps check and solve as programs.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -44,14 +43,16 @@ TEST(LevelCheck, HandMadeFiles) {
         {"short_map.json", {"\"map\" has 7 entries, expected 9"}},
         {"stray_triple.json", {"incomplete triple", "\"lineDirPos\" names no line from pin 1 to pin 1"}},
         {"pass_too_many.json",
-         {"\"lineNumber\" is 4 but the lines demand 3 passes", "answer step 4 (pin 0 to 1) passes a line that needs no more"}},
+         {"\"lineNumber\" is 4 but the lines demand 3 passes",
+          "answer step 4 (pin 0 to 1) passes a line that needs no more"}},
         {"unparsable.json", {"unparsable"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto problems = puzzle::checkMapText(fixtureText(c.file));
         ASSERT_EQ(problems.size(), c.problems.size()) << joined(problems);
-        for (size_t i = 0; i < problems.size(); ++i) EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
     }
 }
 
@@ -59,7 +60,8 @@ TEST(LevelCheck, AnswerMustFinishEveryLine) {
     auto problems = puzzle::checkMapText(
         R"({"pinNumber":3,"lineNumber":3,"startPin":0,"pinPoints":[0,0,1,1,2,2],"map":[0,1,1,1,0,1,1,1,0],"answer":[1,0,2]})");
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
-    EXPECT_NE(problems[0].find("answer step 2 (pin 1 to 0) passes a line that needs no more passes"), std::string::npos);
+    EXPECT_NE(problems[0].find("answer step 2 (pin 1 to 0) passes a line that needs no more passes"),
+              std::string::npos);
 
     auto unfinished = puzzle::checkMapText(
         R"({"pinNumber":2,"lineNumber":1,"startPin":0,"pinPoints":[0,0,1,1],"map":[0,2,2,0],"answer":[1]})");
@@ -98,7 +100,7 @@ TEST_F(LevelTool, CheckPassesGoodFilesAndNamesEachFailingOne) {
     EXPECT_EQ(good.out, "");
 
     ToolRun mixed = run("check " + kFixtures + "triangle.json " + kFixtures + "against_one_way.json " + kFixtures +
-                    "unparsable.json");
+                        "unparsable.json");
     EXPECT_EQ(mixed.status, 1);
     std::vector<std::string> lines;
     std::istringstream in(mixed.out);

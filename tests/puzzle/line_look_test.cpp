@@ -62,7 +62,7 @@ TEST_F(LineLook, EachKindHasItsPieces) {
         int overlay, icon, arrow;  // template slots, 0 for no piece
     };
     const Case cases[] = {
-        {true, 1, 15, 0, 0},  {true, 2, 17, 21, 0},  {true, 3, 18, 22, 0},
+        {true, 1, 15, 0, 0},   {true, 2, 17, 21, 0},   {true, 3, 18, 22, 0},
         {false, 1, 15, 0, 19}, {false, 2, 17, 21, 19}, {false, 3, 18, 22, 19},
     };
     for (const auto& c : cases) {
@@ -109,8 +109,8 @@ TEST_F(LineLook, RotationPointsThePiecesFromStartToEnd) {
         Vec2 to;
         float degrees;
     };
-    const Case cases[] = {{Vec2(0, 100), -90}, {Vec2(100, 0), 0}, {Vec2(0, -100), 90}, {Vec2(-100, 0), -180},
-                          {Vec2(100, 100), -45}};
+    const Case cases[] = {
+        {Vec2(0, 100), -90}, {Vec2(100, 0), 0}, {Vec2(0, -100), 90}, {Vec2(-100, 0), -180}, {Vec2(100, 100), -45}};
     for (const auto& c : cases) {
         Line l = made(false, 2, Vec2(0, 0), c.to);
         SCOPED_TRACE(c.degrees);
@@ -120,7 +120,8 @@ TEST_F(LineLook, RotationPointsThePiecesFromStartToEnd) {
         EXPECT_EQ(l.iconSprite->getRotation(), 0.0f);
     }
     // The constant is 3.1415926535, a hair under pi.
-    EXPECT_FLOAT_EQ(Line::angleOf(Vec2(0, 0), Vec2(0, 100)), static_cast<float>(std::atan2(100.0, 0.0) * -180.0 / 3.1415926535));
+    EXPECT_FLOAT_EQ(Line::angleOf(Vec2(0, 0), Vec2(0, 100)),
+                    static_cast<float>(std::atan2(100.0, 0.0) * -180.0 / 3.1415926535));
 }
 
 TEST_F(LineLook, ThreePassTwoWayLineOwesFewerColoursAsItIsPassed) {
@@ -132,7 +133,8 @@ TEST_F(LineLook, ThreePassTwoWayLineOwesFewerColoursAsItIsPassed) {
         int icon;  // 0: hidden
         bool completed;
     };
-    const Step steps[] = {{1, 17, 21, false}, {2, 16, 20, false}, {3, 15, 0, true}, {2, 16, 20, false}, {0, 18, 22, false}};
+    const Step steps[] = {
+        {1, 17, 21, false}, {2, 16, 20, false}, {3, 15, 0, true}, {2, 16, 20, false}, {0, 18, 22, false}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.passes);
         l.setMovingCount(s.passes);

@@ -1,9 +1,9 @@
 // Lines from a table in visiting order, the two lookups, and the table of an edited board.
+#include "game/puzzle/line_table.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "game/puzzle/line_table.h"
 
 using puzzle::kNone;
 using puzzle::LineRecord;

@@ -1,10 +1,11 @@
 // Map files: names, the writer's exact text, the round trip, and the reader against malformed input.
+#include "game/puzzle/map_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/puzzle/line_table.h"
-#include "game/puzzle/map_format.h"
 
 using puzzle::kNone;
 using puzzle::MapData;
@@ -85,7 +86,8 @@ struct Malformed {
 };
 
 std::string nested(int depth) {
-    return "{\"pinNumber\":1,\"x\":" + std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']') + "}";
+    return "{\"pinNumber\":1,\"x\":" + std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']') + "}";
 }
 
 TEST(MapFormat, ReaderRefusesFilesPastTheLimits) {

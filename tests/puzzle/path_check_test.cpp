@@ -1,4 +1,6 @@
 // The path check: the known boards, and the fast search giving exactly the reference's results.
+#include "game/puzzle/path_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "game/puzzle/line_table.h"
-#include "game/puzzle/path_check.h"
 
 using puzzle::kNone;
 using puzzle::LineRecord;
@@ -37,29 +38,84 @@ struct KnownBoard {
 
 std::vector<KnownBoard> knownBoards() {
     return {
-        {"triangle closes at pin 0", 3, {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}}, true, 0, 0, {1, 2, 0}, "",
+        {"triangle closes at pin 0",
+         3,
+         {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}},
+         true,
+         0,
+         0,
+         {1, 2, 0},
+         "",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::3", "<GameManager::mapCheck> DFS START", "startPin: 0 ",
           "<GameManager::mapCheck> 2 ROOT"}},
-        {"two-pass line between two pins", 2, {{0, 2}, {2, 0}}, true, 0, 0, {1, 0}, "",
+        {"two-pass line between two pins",
+         2,
+         {{0, 2}, {2, 0}},
+         true,
+         0,
+         0,
+         {1, 0},
+         "",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::2", "<GameManager::mapCheck> DFS START", "startPin: 0 ",
           "<GameManager::mapCheck> 2 ROOT"}},
-        {"one-pass two-way line: tie keeps the second odd pin", 2, {{0, 1}, {1, 0}}, true, 1, 0, {0}, "",
+        {"one-pass two-way line: tie keeps the second odd pin",
+         2,
+         {{0, 1}, {1, 0}},
+         true,
+         1,
+         0,
+         {0},
+         "",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::1", "<GameManager::mapCheck> DFS START", "startPin: 1 ",
           "<GameManager::mapCheck> 1 ROOT"}},
-        {"one-way line starts at its start pin", 2, {{0, 1}, {0, 0}}, true, 0, 1, {1}, "",
+        {"one-way line starts at its start pin",
+         2,
+         {{0, 1}, {0, 0}},
+         true,
+         0,
+         1,
+         {1},
+         "",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::1", "<GameManager::mapCheck> DFS START", "startPin: 0 ",
           "<GameManager::mapCheck> 1 ROOT"}},
         // Pin 3 has no line; pins 0 and 1 are odd, but the empty pin decides.
-        {"a pin without a line wins over parity", 4, {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, false, 1,
-         0, {}, "0 Line Pin", {}},
-        {"four odd pins", 4, {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}}, false, 3, 0, {}, "Odd Number :4",
+        {"a pin without a line wins over parity",
+         4,
+         {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         false,
+         1,
+         0,
+         {},
+         "0 Line Pin",
+         {}},
+        {"four odd pins",
+         4,
+         {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}},
+         false,
+         3,
+         0,
+         {},
+         "Odd Number :4",
          {"<GameManager::mapCheck> 0 PASS"}},
         // One-way 0->1 of 2 passes and 1->0 of 1: after 0->1 both counts are 1 and the next pass
         // lowers both, so neither odd pin leads to a stroke of 3 passes.
-        {"one-way pair that meets", 2, {{0, 2}, {1, 0}}, false, 1, 0, {}, "No Root",
+        {"one-way pair that meets",
+         2,
+         {{0, 2}, {1, 0}},
+         false,
+         1,
+         0,
+         {},
+         "No Root",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::3", "<GameManager::mapCheck> DFS START", "startPin: 0 ",
           "<GameManager::mapCheck> NO ROOT"}},
-        {"disconnected boards have no stroke", 4, {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 2}, {0, 0, 2, 0}}, false, 0, 0, {},
+        {"disconnected boards have no stroke",
+         4,
+         {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 2}, {0, 0, 2, 0}},
+         false,
+         0,
+         0,
+         {},
          "No Root",
          {"<GameManager::mapCheck> 0 PASS", "ANSWER SIZE::3", "<GameManager::mapCheck> DFS START", "startPin: 1 ",
           "<GameManager::mapCheck> NO ROOT"}},

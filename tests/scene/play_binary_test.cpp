@@ -1,13 +1,12 @@
 // The real headless game played from the command line: a stage of our own board, the bridge log and the save file.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "support/test_env.h"
 
@@ -62,7 +61,8 @@ constexpr const char* kAnswerTaps =
     "tap 200 300\n";
 
 TEST_F(PlayBinary, ClearingTheOnlyRoundUnlocksTheNextStage) {
-    std::string script = std::string("wait 2\n") + kAnswerTaps + "wait 3\nscreenshot " + dir.path + "result.png\nquit\n";
+    std::string script =
+        std::string("wait 2\n") + kAnswerTaps + "wait 3\nscreenshot " + dir.path + "result.png\nquit\n";
     ASSERT_EQ(run(script, "stage:2001"), 0);
 
     auto calls = lines(dir.path + "platform.txt");

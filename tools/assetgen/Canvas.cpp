@@ -132,8 +132,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const Te
     return layout;
 }
 
-double drawText(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH,
-                const TextStyle& st, bool centred) {
+double drawText(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH, const TextStyle& st,
+                bool centred) {
     double size = st.size;
     PangoLayout* layout = nullptr;
     PangoRectangle ink, logical;
@@ -179,8 +179,7 @@ double drawText(cairo_t* cr, const std::string& s, double x, double cy, double m
 
 }  // namespace
 
-double text(cairo_t* cr, const std::string& s, double cx, double cy, double maxW, double maxH,
-            const TextStyle& style) {
+double text(cairo_t* cr, const std::string& s, double cx, double cy, double maxW, double maxH, const TextStyle& style) {
     return drawText(cr, s, cx, cy, maxW, maxH, style, true);
 }
 

@@ -52,8 +52,7 @@ struct TextStyle {
     const char* family = "Comfortaa, NanumSquareRound";
 };
 // Draws text centred on (cx, cy), shrinking until it fits maxW x maxH; returns the size used.
-double text(cairo_t* cr, const std::string& s, double cx, double cy, double maxW, double maxH,
-            const TextStyle& style);
+double text(cairo_t* cr, const std::string& s, double cx, double cy, double maxW, double maxH, const TextStyle& style);
 // Left-aligned variant: text starts at x, vertically centred on cy.
 double textLeft(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH,
                 const TextStyle& style);

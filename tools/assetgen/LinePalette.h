@@ -21,8 +21,8 @@ struct LineColour {
     std::string overlay;  // strip picture
     std::string icon;     // pass-count icon ("" for the finished colour)
     uint32_t rgb;
-    int numeral;          // passes still owed; 0 = finished
-    bool darkNumeral;     // light discs get a dark numeral
+    int numeral;       // passes still owed; 0 = finished
+    bool darkNumeral;  // light discs get a dark numeral
 };
 
 // Finished, one, two and three passes owed. Lightness falls as more passes are owed, and the

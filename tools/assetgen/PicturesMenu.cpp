@@ -88,7 +88,8 @@ void stageButton(cairo_t* cr, int kind) {
     double cx = kStageBtnW / 2.0;
     if (kind == 0) {
         for (int i = -1; i <= 1; ++i)
-            iconOutlined(cr, Icon::Star, cx + i * 22, 94 - (i == 0 ? 3 : 0), 22, hex(0xFFE27A), darker(base, 0.45), 1.5);
+            iconOutlined(cr, Icon::Star, cx + i * 22, 94 - (i == 0 ? 3 : 0), 22, hex(0xFFE27A), darker(base, 0.45),
+                         1.5);
     } else if (kind == 1) {
         iconOutlined(cr, Icon::Play, cx + 2, 95, 24, pal::white, darker(base, 0.45), 2);
     } else {
@@ -206,12 +207,12 @@ void addMenuPictures(Catalog& out) {
     out.push_back({"main/main_top.webp", 720, kTopBarH, [](cairo_t* cr) { header(cr, 720, kTopBarH); }});
 
     out.push_back({"main/title.webp", 720, 154, [](cairo_t* cr) {
-        static const double left[][2] = {{30, 120}, {70, 60}, {120, 100}, {96, 140}};
-        static const double right[][2] = {{690, 118}, {640, 56}, {600, 104}, {640, 140}};
-        constellation(cr, left, 4, 0.35);
-        constellation(cr, right, 4, 0.35);
-        for (int i = 0; i < 7; ++i) sparkle(cr, 160 + i * 68, 18 + (i % 3) * 10, 5 + (i % 2) * 3, 0.45);
-    }});
+                       static const double left[][2] = {{30, 120}, {70, 60}, {120, 100}, {96, 140}};
+                       static const double right[][2] = {{690, 118}, {640, 56}, {600, 104}, {640, 140}};
+                       constellation(cr, left, 4, 0.35);
+                       constellation(cr, right, 4, 0.35);
+                       for (int i = 0; i < 7; ++i) sparkle(cr, 160 + i * 68, 18 + (i % 3) * 10, 5 + (i % 2) * 3, 0.45);
+                   }});
 
     addLanguagePictures(out, "main/main_title_", 520, 110, [](cairo_t* cr, const std::string& lang) {
         TextStyle t;
@@ -229,20 +230,24 @@ void addMenuPictures(Catalog& out) {
     });
 
     out.push_back({"main/main_bt_exit.webp", 80, 80, [](cairo_t* cr) {
-        roundButton(cr, 40, 38, 32, pal::coral);
-        iconOutlined(cr, Icon::Power, 40, 36, 34, pal::white, darker(pal::coral, 0.45), 2);
-    }});
+                       roundButton(cr, 40, 38, 32, pal::coral);
+                       iconOutlined(cr, Icon::Power, 40, 36, 34, pal::white, darker(pal::coral, 0.45), 2);
+                   }});
     out.push_back({"main/main_gold.webp", 215, 70, [](cairo_t* cr) { goldPlate(cr, 0, 4, 215, 62); }});
-    out.push_back({"main/main_top_bt_game.webp", 80, 80, [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, pal::violet, Icon::Controller); }});
-    out.push_back({"main/main_top_bt_share.webp", 80, 80, [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, pal::sky, Icon::Share); }});
-    out.push_back({"main/main_top_bt_moregame.webp", 80, 80, [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0xE0708E), Icon::Grid); }});
-    out.push_back({"main/main_top_bt_option.webp", 80, 80, [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0x5C7C8F), Icon::Gear); }});
+    out.push_back({"main/main_top_bt_game.webp", 80, 80,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, pal::violet, Icon::Controller); }});
+    out.push_back({"main/main_top_bt_share.webp", 80, 80,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, pal::sky, Icon::Share); }});
+    out.push_back({"main/main_top_bt_moregame.webp", 80, 80,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0xE0708E), Icon::Grid); }});
+    out.push_back({"main/main_top_bt_option.webp", 80, 80,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0x5C7C8F), Icon::Gear); }});
     out.push_back({"main/ad_reward_main.webp", 150, 80, [](cairo_t* cr) {
-        button(cr, 2, 2, 146, 76, 22, pal::green);
-        iconOutlined(cr, Icon::Film, 46, 36, 48, pal::white, darker(pal::green, 0.45), 2);
-        iconOutlined(cr, Icon::Plus, 86, 36, 20, pal::white, darker(pal::green, 0.45), 1.5);
-        coin(cr, 116, 36, 20);
-    }});
+                       button(cr, 2, 2, 146, 76, 22, pal::green);
+                       iconOutlined(cr, Icon::Film, 46, 36, 48, pal::white, darker(pal::green, 0.45), 2);
+                       iconOutlined(cr, Icon::Plus, 86, 36, 20, pal::white, darker(pal::green, 0.45), 1.5);
+                       coin(cr, 116, 36, 20);
+                   }});
 
     addLanguagePictures(out, "main/main_bt_shop_", 250, 140, [](cairo_t* cr, const std::string& lang) {
         button(cr, 4, 2, 242, 136, 30, pal::gold);
@@ -261,97 +266,102 @@ void addMenuPictures(Catalog& out) {
         text(cr, word("challenge", lang), 125, 98, 220, 40, t);
     });
 
-    out.push_back({"main/main_bg1.webp", 720, 760, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 720, 760);
-        fillVertical(cr, 0, 760, hex(0xE3F1EF), hex(0xF4EFE3));
-        // Dotted grid like squared paper: calm, and it shows the list moving.
-        for (int y = 20; y < 760; y += 40)
-            for (int x = 20; x < 720; x += 40) {
-                cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
-                cairo_set_source_rgba(cr, 0.25, 0.5, 0.55, 0.14);
-                cairo_fill(cr);
-            }
-    }, true});
+    out.push_back({"main/main_bg1.webp", 720, 760,
+                   [](cairo_t* cr) {
+                       cairo_rectangle(cr, 0, 0, 720, 760);
+                       fillVertical(cr, 0, 760, hex(0xE3F1EF), hex(0xF4EFE3));
+                       // Dotted grid like squared paper: calm, and it shows the list moving.
+                       for (int y = 20; y < 760; y += 40)
+                           for (int x = 20; x < 720; x += 40) {
+                               cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+                               cairo_set_source_rgba(cr, 0.25, 0.5, 0.55, 0.14);
+                               cairo_fill(cr);
+                           }
+                   },
+                   true});
     out.push_back({"main/main_bg2.webp", 720, 1280, [](cairo_t* cr) {
-        // Transparent over the list window (y 170..930 from the bottom) with soft edges.
-        const double top = 1280 - 930, bottom = 1280 - 170;
-        cairo_rectangle(cr, 0, top, 720, 34);
-        fillVertical(cr, top, 34, hex(0x1E4650, 0.30), hex(0x1E4650, 0));
-        cairo_rectangle(cr, 0, bottom - 34, 720, 34);
-        fillVertical(cr, bottom - 34, 34, hex(0x1E4650, 0), hex(0x1E4650, 0.30));
-        roundRect(cr, 6, top + 4, 708, bottom - top - 8, 26);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-    }});
+                       // Transparent over the list window (y 170..930 from the bottom) with soft edges.
+                       const double top = 1280 - 930, bottom = 1280 - 170;
+                       cairo_rectangle(cr, 0, top, 720, 34);
+                       fillVertical(cr, top, 34, hex(0x1E4650, 0.30), hex(0x1E4650, 0));
+                       cairo_rectangle(cr, 0, bottom - 34, 720, 34);
+                       fillVertical(cr, bottom - 34, 34, hex(0x1E4650, 0), hex(0x1E4650, 0.30));
+                       roundRect(cr, 6, top + 4, 708, bottom - top - 8, 26);
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+                       cairo_set_line_width(cr, 3);
+                       cairo_stroke(cr);
+                   }});
 
     out.push_back({"main/main_stage_bt_clear.webp", kStageBtnW, kStageBtnH, [](cairo_t* cr) { stageButton(cr, 0); }});
     out.push_back({"main/main_stage_bt_unlock.webp", kStageBtnW, kStageBtnH, [](cairo_t* cr) { stageButton(cr, 1); }});
     out.push_back({"main/main_stage_bt_lock.webp", kStageBtnW, kStageBtnH, [](cairo_t* cr) { stageButton(cr, 2); }});
     for (int d = 0; d <= 9; ++d) {
-        out.push_back({"number/main_stage_num" + std::to_string(d) + ".webp", 24, 34, [d](cairo_t* cr) {
-            glyph(cr, 24, 34, std::to_string(d), pal::white, hex(0x2B4654));
-        }});
+        out.push_back({"number/main_stage_num" + std::to_string(d) + ".webp", 24, 34,
+                       [d](cairo_t* cr) { glyph(cr, 24, 34, std::to_string(d), pal::white, hex(0x2B4654)); }});
     }
 
     // Daily gift: board centred at (360, 650), the animation above its middle, the ribbon on top.
     out.push_back({"main/everyday.webp", 600, 600, [](cairo_t* cr) {
-        panel(cr, 0, 0, 600, 600, 40, creamPanel());
-        cairo_save(cr);
-        roundRect(cr, 30, 60, 540, 320, 30);
-        cairo_clip(cr);
-        cairo_rectangle(cr, 30, 60, 540, 320);
-        fillVertical(cr, 60, 320, hex(0xFFE9B8), hex(0xFFF5DE));
-        for (int i = 0; i < 16; ++i) {
-            double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
-            cairo_move_to(cr, 300, 240);
-            cairo_arc(cr, 300, 240, 420, a0, a1);
-            cairo_close_path(cr);
-        }
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        roundRect(cr, 30, 60, 540, 320, 30);
-        setColor(cr, hex(0xE9CFA2));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        // "+30": the daily amount, kept above the got-it button (design y 395 to 485).
-        coin(cr, 236, 418, 26);
-        TextStyle t;
-        t.size = 48;
-        t.color = hex(0xF6B93B);
-        t.outline = hex(0x8A4B14);
-        t.outlineWidth = 3.5;
-        text(cr, "+30", 320, 416, 140, 60, t);
-    }});
-    out.push_back({"main/every_gotit.webp", 240, 90, [](cairo_t* cr) { iconButton(cr, 4, 2, 232, 86, pal::green, Icon::Check); }});
+                       panel(cr, 0, 0, 600, 600, 40, creamPanel());
+                       cairo_save(cr);
+                       roundRect(cr, 30, 60, 540, 320, 30);
+                       cairo_clip(cr);
+                       cairo_rectangle(cr, 30, 60, 540, 320);
+                       fillVertical(cr, 60, 320, hex(0xFFE9B8), hex(0xFFF5DE));
+                       for (int i = 0; i < 16; ++i) {
+                           double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
+                           cairo_move_to(cr, 300, 240);
+                           cairo_arc(cr, 300, 240, 420, a0, a1);
+                           cairo_close_path(cr);
+                       }
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+                       cairo_fill(cr);
+                       cairo_restore(cr);
+                       roundRect(cr, 30, 60, 540, 320, 30);
+                       setColor(cr, hex(0xE9CFA2));
+                       cairo_set_line_width(cr, 3);
+                       cairo_stroke(cr);
+                       // "+30": the daily amount, kept above the got-it button (design y 395 to 485).
+                       coin(cr, 236, 418, 26);
+                       TextStyle t;
+                       t.size = 48;
+                       t.color = hex(0xF6B93B);
+                       t.outline = hex(0x8A4B14);
+                       t.outlineWidth = 3.5;
+                       text(cr, "+30", 320, 416, 140, 60, t);
+                   }});
+    out.push_back({"main/every_gotit.webp", 240, 90,
+                   [](cairo_t* cr) { iconButton(cr, 4, 2, 232, 86, pal::green, Icon::Check); }});
     addLanguagePictures(out, "main/text_everyday_", 460, 90, [](cairo_t* cr, const std::string& lang) {
         ribbon(cr, 460, 90, pal::coral, word("daily", lang));
     });
     out.push_back({"main/reward_gold.webp", 130, 130, [](cairo_t* cr) {
-        coin(cr, 46, 84, 32);
-        coin(cr, 86, 84, 32);
-        coin(cr, 66, 52, 32);
-        sparkle(cr, 108, 24, 12, 0.95);
-        sparkle(cr, 20, 40, 8, 0.9);
-    }});
+                       coin(cr, 46, 84, 32);
+                       coin(cr, 86, 84, 32);
+                       coin(cr, 66, 52, 32);
+                       sparkle(cr, 108, 24, 12, 0.95);
+                       sparkle(cr, 20, 40, 8, 0.9);
+                   }});
 
     // Shop: the board is the whole design area; its centre is the menu's centre (360, 640).
-    out.push_back({"main/shop/shop_board.webp", 720, 1280, [](cairo_t* cr) {
-        panel(cr, 5, 40, 710, 1220, 44, creamPanel());
-        roundRect(cr, 20, 55, 680, 210, 34);
-        fillVertical(cr, 55, 210, hex(0x3A9A95), hex(0x5BB6AC));
-        cairo_rectangle(cr, 20, 190, 680, 75);
-        fillVertical(cr, 190, 75, hex(0x4FAEA5), hex(0x5BB6AC));
-        for (int i = 0; i < 10; ++i) sparkle(cr, 280 + i * 22, 70 + (i % 3) * 14, 4 + (i % 2) * 3, 0.35);
-    }, true});
+    out.push_back({"main/shop/shop_board.webp", 720, 1280,
+                   [](cairo_t* cr) {
+                       panel(cr, 5, 40, 710, 1220, 44, creamPanel());
+                       roundRect(cr, 20, 55, 680, 210, 34);
+                       fillVertical(cr, 55, 210, hex(0x3A9A95), hex(0x5BB6AC));
+                       cairo_rectangle(cr, 20, 190, 680, 75);
+                       fillVertical(cr, 190, 75, hex(0x4FAEA5), hex(0x5BB6AC));
+                       for (int i = 0; i < 10; ++i) sparkle(cr, 280 + i * 22, 70 + (i % 3) * 14, 4 + (i % 2) * 3, 0.35);
+                   },
+                   true});
     for (int i = 0; i <= 5; ++i) {
-        out.push_back({"main/shop/shop_cash" + std::to_string(i) + ".webp", 620, 150, [i](cairo_t* cr) { packCard(cr, 620, 150, i); }});
+        out.push_back({"main/shop/shop_cash" + std::to_string(i) + ".webp", 620, 150,
+                       [i](cairo_t* cr) { packCard(cr, 620, 150, i); }});
     }
     out.push_back({"main/shop/close_bt.webp", 84, 84, [](cairo_t* cr) {
-        roundButton(cr, 42, 40, 34, pal::coral);
-        iconOutlined(cr, Icon::Cross, 42, 38, 34, pal::white, darker(pal::coral, 0.45), 2);
-    }});
+                       roundButton(cr, 42, 40, 34, pal::coral);
+                       iconOutlined(cr, Icon::Cross, 42, 38, 34, pal::white, darker(pal::coral, 0.45), 2);
+                   }});
     out.push_back({"main/shop/shop_gold.webp", 260, 64, [](cairo_t* cr) { goldPlate(cr, 0, 2, 260, 60); }});
     addLanguagePictures(out, "main/shop/text_shop_", 220, 72, [](cairo_t* cr, const std::string& lang) {
         text(cr, word("shop", lang), 110, 36, 214, 66, captionStyle(50));
@@ -359,13 +369,23 @@ void addMenuPictures(Catalog& out) {
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.
     out.push_back({"main/side/slide.webp", 500, 1280, [](cairo_t* cr) { sidePanel(cr, 500, 1280); }});
-    out.push_back({"main/side/side_option.webp", 100, 100, [](cairo_t* cr) { badge(cr, 100, 100, hex(0x5C7C8F), Icon::Gear); }});
-    out.push_back({"main/side/side_gamecenter.webp", 100, 100, [](cairo_t* cr) { badge(cr, 100, 100, pal::violet, Icon::Trophy); }});
+    out.push_back(
+        {"main/side/side_option.webp", 100, 100, [](cairo_t* cr) { badge(cr, 100, 100, hex(0x5C7C8F), Icon::Gear); }});
+    out.push_back({"main/side/side_gamecenter.webp", 100, 100,
+                   [](cairo_t* cr) { badge(cr, 100, 100, pal::violet, Icon::Trophy); }});
 
-    addLanguagePictures(out, "main/side/side_option_bgm_on_", 160, 110, [](cairo_t* cr, const std::string& l) { soundToggle(cr, 160, 110, Icon::Note, word("music", l), true); });
-    addLanguagePictures(out, "main/side/side_option_bgm_off_", 160, 110, [](cairo_t* cr, const std::string& l) { soundToggle(cr, 160, 110, Icon::Note, word("music", l), false); });
-    addLanguagePictures(out, "main/side/side_option_effect_on_", 160, 110, [](cairo_t* cr, const std::string& l) { soundToggle(cr, 160, 110, Icon::Speaker, word("effects", l), true); });
-    addLanguagePictures(out, "main/side/side_option_effect_off_", 160, 110, [](cairo_t* cr, const std::string& l) { soundToggle(cr, 160, 110, Icon::Speaker, word("effects", l), false); });
+    addLanguagePictures(out, "main/side/side_option_bgm_on_", 160, 110, [](cairo_t* cr, const std::string& l) {
+        soundToggle(cr, 160, 110, Icon::Note, word("music", l), true);
+    });
+    addLanguagePictures(out, "main/side/side_option_bgm_off_", 160, 110, [](cairo_t* cr, const std::string& l) {
+        soundToggle(cr, 160, 110, Icon::Note, word("music", l), false);
+    });
+    addLanguagePictures(out, "main/side/side_option_effect_on_", 160, 110, [](cairo_t* cr, const std::string& l) {
+        soundToggle(cr, 160, 110, Icon::Speaker, word("effects", l), true);
+    });
+    addLanguagePictures(out, "main/side/side_option_effect_off_", 160, 110, [](cairo_t* cr, const std::string& l) {
+        soundToggle(cr, 160, 110, Icon::Speaker, word("effects", l), false);
+    });
 
     addLanguagePictures(out, "main/side/side_option_reward_", 400, 110, [](cairo_t* cr, const std::string& l) {
         const Rgba base = hex(0xE0708E);
@@ -403,11 +423,11 @@ void addMenuPictures(Catalog& out) {
         });
     }
     out.push_back({"main/side/side_option_gdpr.webp", 400, 110, [](cairo_t* cr) {
-        const Rgba base = hex(0x5C7C8F);
-        button(cr, 4, 2, 392, 106, 26, base);
-        iconOutlined(cr, Icon::Shield, 170, 50, 62, pal::white, darker(base, 0.45), 2);
-        iconOutlined(cr, Icon::Gear, 232, 50, 44, pal::white, darker(base, 0.45), 2);
-    }});
+                       const Rgba base = hex(0x5C7C8F);
+                       button(cr, 4, 2, 392, 106, 26, base);
+                       iconOutlined(cr, Icon::Shield, 170, 50, 62, pal::white, darker(base, 0.45), 2);
+                       iconOutlined(cr, Icon::Gear, 232, 50, 44, pal::white, darker(base, 0.45), 2);
+                   }});
 }
 
 }  // namespace ag

@@ -14,7 +14,8 @@ void background(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, hex(0xCFE9EC), hex(0xF3EEE2));
     // Large soft circles, like out-of-focus light.
-    static const double blobs[][3] = {{90, 260, 160}, {640, 420, 210}, {160, 900, 230}, {620, 1080, 150}, {380, 640, 300}};
+    static const double blobs[][3] = {
+        {90, 260, 160}, {640, 420, 210}, {160, 900, 230}, {620, 1080, 150}, {380, 640, 300}};
     for (const auto& b : blobs) {
         cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.32);
@@ -120,17 +121,18 @@ void addPlayPictures(Catalog& out) {
     out.push_back({"inGame/ui_top.webp", 720, 270, [](cairo_t* cr) { bar(cr, 720, 270, true); }});
     out.push_back({"inGame/ui_top_bar_stage.webp", 300, 100, [](cairo_t* cr) { darkPlate(cr, 4, 6, 292, 88); }});
     out.push_back({"inGame/ui_top_bar_mini.webp", 560, 100, [](cairo_t* cr) {
-        darkPlate(cr, 4, 6, 200, 88);
-        darkPlate(cr, 224, 6, 212, 88);
-    }});
+                       darkPlate(cr, 4, 6, 200, 88);
+                       darkPlate(cr, 224, 6, 212, 88);
+                   }});
     // Hangs from y 187 under the bar's edge; the price digits go at (370, 140), 47 below its top.
     out.push_back({"inGame/ingame_bt_hint_gold.webp", 150, 70, [](cairo_t* cr) {
-        roundRect(cr, 8, 28, 134, 38, 19);
-        setColor(cr, hex(0x143A42, 0.75));
-        cairo_fill(cr);
-        coin(cr, 36, 47, 14);
-    }});
-    out.push_back({"inGame/ingame_bt_pause.webp", 80, 80, [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0x5C7C8F), Icon::Pause); }});
+                       roundRect(cr, 8, 28, 134, 38, 19);
+                       setColor(cr, hex(0x143A42, 0.75));
+                       cairo_fill(cr);
+                       coin(cr, 36, 47, 14);
+                   }});
+    out.push_back({"inGame/ingame_bt_pause.webp", 80, 80,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0x5C7C8F), Icon::Pause); }});
     addLanguagePictures(out, "inGame/ingame_bt_undo_", 180, 110, [](cairo_t* cr, const std::string& l) {
         stackedButton(cr, 4, 2, 172, 106, pal::sky, Icon::Undo, word("undo", l));
     });
@@ -158,111 +160,114 @@ void addPlayPictures(Catalog& out) {
 
     // The timer: frame at (365, 960), bar cropped from 490 x 48 starting at x 120.
     out.push_back({"inGame/ingame_top_mini_i_timegage01.webp", 520, 64, [](cairo_t* cr) {
-        roundRect(cr, 2, 2, 516, 60, 30);
-        setColor(cr, hex(0x1B3F47));
-        cairo_fill(cr);
-        roundRect(cr, 8, 7, 504, 50, 25);
-        fillVertical(cr, 7, 50, hex(0x0F262C), hex(0x2A5058));
-    }});
+                       roundRect(cr, 2, 2, 516, 60, 30);
+                       setColor(cr, hex(0x1B3F47));
+                       cairo_fill(cr);
+                       roundRect(cr, 8, 7, 504, 50, 25);
+                       fillVertical(cr, 7, 50, hex(0x0F262C), hex(0x2A5058));
+                   }});
     out.push_back({"inGame/ingame_top_mini_timegage00.webp", 490, 48, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 3, 490, 42);
-        fillVertical(cr, 3, 42, hex(0x9BE38A), hex(0x3FAE5A));
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 3, 490, 42);
-        cairo_clip(cr);
-        for (int x = -48; x < 520; x += 28) {
-            cairo_move_to(cr, x, 45);
-            cairo_line_to(cr, x + 14, 45);
-            cairo_line_to(cr, x + 42, 3);
-            cairo_line_to(cr, x + 28, 3);
-            cairo_close_path(cr);
-        }
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_rectangle(cr, 0, 9, 490, 6);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-        cairo_fill(cr);
-    }});
+                       cairo_rectangle(cr, 0, 3, 490, 42);
+                       fillVertical(cr, 3, 42, hex(0x9BE38A), hex(0x3FAE5A));
+                       cairo_save(cr);
+                       cairo_rectangle(cr, 0, 3, 490, 42);
+                       cairo_clip(cr);
+                       for (int x = -48; x < 520; x += 28) {
+                           cairo_move_to(cr, x, 45);
+                           cairo_line_to(cr, x + 14, 45);
+                           cairo_line_to(cr, x + 42, 3);
+                           cairo_line_to(cr, x + 28, 3);
+                           cairo_close_path(cr);
+                       }
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+                       cairo_fill(cr);
+                       cairo_restore(cr);
+                       cairo_rectangle(cr, 0, 9, 490, 6);
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+                       cairo_fill(cr);
+                   }});
     out.push_back({"inGame/ingame_top_mini__time.webp", 64, 64, [](cairo_t* cr) {
-        roundButton(cr, 32, 31, 28, pal::gold);
-        iconOutlined(cr, Icon::Clock, 32, 30, 36, pal::white, darker(pal::gold, 0.5), 2);
-    }});
+                       roundButton(cr, 32, 31, 28, pal::gold);
+                       iconOutlined(cr, Icon::Clock, 32, 30, 36, pal::white, darker(pal::gold, 0.5), 2);
+                   }});
 
     // The hint marker: a glowing square shown turned 45 degrees (a diamond over the pin).
     out.push_back({"inGame/ingame_hint.webp", 84, 84, [](cairo_t* cr) {
-        for (int i = 6; i >= 1; --i) {
-            roundRect(cr, 42 - 24 - i * 2.5, 42 - 24 - i * 2.5, 48 + i * 5, 48 + i * 5, 12 + i * 2);
-            cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.06);
-            cairo_fill(cr);
-        }
-        roundRect(cr, 16, 16, 52, 52, 12);
-        setColor(cr, hex(0x8A4B14));
-        cairo_set_line_width(cr, 9);
-        cairo_stroke(cr);
-        roundRect(cr, 16, 16, 52, 52, 12);
-        setColor(cr, hex(0xFFD34D));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-    }});
+                       for (int i = 6; i >= 1; --i) {
+                           roundRect(cr, 42 - 24 - i * 2.5, 42 - 24 - i * 2.5, 48 + i * 5, 48 + i * 5, 12 + i * 2);
+                           cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.06);
+                           cairo_fill(cr);
+                       }
+                       roundRect(cr, 16, 16, 52, 52, 12);
+                       setColor(cr, hex(0x8A4B14));
+                       cairo_set_line_width(cr, 9);
+                       cairo_stroke(cr);
+                       roundRect(cr, 16, 16, 52, 52, 12);
+                       setColor(cr, hex(0xFFD34D));
+                       cairo_set_line_width(cr, 5);
+                       cairo_stroke(cr);
+                   }});
 
     // The pin: the whole picture is the touch area, a fingertip wide.
     out.push_back({"inGame/pin.webp", kPinSize, kPinSize, [](cairo_t* cr) {
-        double c = kPinSize / 2.0;
-        softCircleShadow(cr, c, c, 24, 6, 0.45);
-        cairo_arc(cr, c, c, 26, 0, 2 * M_PI);
-        setColor(cr, hex(0x1B2733));
-        cairo_fill(cr);
-        cairo_arc(cr, c, c - 1, 23, 0, 2 * M_PI);
-        fillVertical(cr, c - 24, 48, hex(0xFFFFFF), hex(0xDCE6EC));
-        cairo_arc(cr, c, c, 12, 0, 2 * M_PI);
-        setColor(cr, pal::teal);
-        cairo_fill(cr);
-        cairo_arc(cr, c - 3, c - 4, 4, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-        cairo_fill(cr);
-    }});
+                       double c = kPinSize / 2.0;
+                       softCircleShadow(cr, c, c, 24, 6, 0.45);
+                       cairo_arc(cr, c, c, 26, 0, 2 * M_PI);
+                       setColor(cr, hex(0x1B2733));
+                       cairo_fill(cr);
+                       cairo_arc(cr, c, c - 1, 23, 0, 2 * M_PI);
+                       fillVertical(cr, c - 24, 48, hex(0xFFFFFF), hex(0xDCE6EC));
+                       cairo_arc(cr, c, c, 12, 0, 2 * M_PI);
+                       setColor(cr, pal::teal);
+                       cairo_fill(cr);
+                       cairo_arc(cr, c - 3, c - 4, 4, 0, 2 * M_PI);
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+                       cairo_fill(cr);
+                   }});
 
-    out.push_back({"inGame/ingame_line_back.webp", kStripLength, kGrooveHeight, [](cairo_t* cr) {
-        strip(cr, kStripLength, kGrooveHeight, hex(0x4B5B70), hex(0x2A3848), hex(0x1A2430), {1, 1, 1, 0.10});
-    }});
+    out.push_back(
+        {"inGame/ingame_line_back.webp", kStripLength, kGrooveHeight, [](cairo_t* cr) {
+             strip(cr, kStripLength, kGrooveHeight, hex(0x4B5B70), hex(0x2A3848), hex(0x1A2430), {1, 1, 1, 0.10});
+         }});
     for (const LineColour& c : lineColours()) {
         out.push_back({c.overlay, kStripLength, kOverlayHeight, [c](cairo_t* cr) {
-            Rgba base = hex(c.rgb);
-            strip(cr, kStripLength, kOverlayHeight, lighter(base, 0.18), base, darker(base, 0.18), {1, 1, 1, 0.35});
-        }});
+                           Rgba base = hex(c.rgb);
+                           strip(cr, kStripLength, kOverlayHeight, lighter(base, 0.18), base, darker(base, 0.18),
+                                 {1, 1, 1, 0.35});
+                       }});
         if (c.numeral > 0)
             out.push_back({c.icon, kIconSize, kIconSize, [c](cairo_t* cr) { lineIcon(cr, kIconSize, c, c.numeral); }});
     }
     // Points along +x: a line's pieces point that way at rotation 0.
     out.push_back({"inGame/line_arrow.webp", kArrowW, kArrowH, [](cairo_t* cr) {
-        auto shape = [&] {
-            cairo_move_to(cr, 8, 10);
-            cairo_line_to(cr, 30, 10);
-            cairo_line_to(cr, 58, 24);
-            cairo_line_to(cr, 30, 38);
-            cairo_line_to(cr, 8, 38);
-            cairo_line_to(cr, 30, 24);
-            cairo_close_path(cr);
-        };
-        cairo_save(cr);
-        cairo_translate(cr, 0, 2);
-        shape();
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        shape();
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 6);
-        setColor(cr, hex(0x1B2733));
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::white);
-        cairo_fill(cr);
-    }});
+                       auto shape = [&] {
+                           cairo_move_to(cr, 8, 10);
+                           cairo_line_to(cr, 30, 10);
+                           cairo_line_to(cr, 58, 24);
+                           cairo_line_to(cr, 30, 38);
+                           cairo_line_to(cr, 8, 38);
+                           cairo_line_to(cr, 30, 24);
+                           cairo_close_path(cr);
+                       };
+                       cairo_save(cr);
+                       cairo_translate(cr, 0, 2);
+                       shape();
+                       cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+                       cairo_fill(cr);
+                       cairo_restore(cr);
+                       shape();
+                       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                       cairo_set_line_width(cr, 6);
+                       setColor(cr, hex(0x1B2733));
+                       cairo_stroke_preserve(cr);
+                       setColor(cr, pal::white);
+                       cairo_fill(cr);
+                   }});
 
     // Digit families, light glyphs with dark outlines so a tint colours them evenly.
     digitFamily(out, "number/ingame_stage_num", 24, 34, pal::white, hex(0x1E3B47));
-    out.push_back({"number/stage_top_slash.webp", 24, 34, [](cairo_t* cr) { glyph(cr, 24, 34, "/", pal::white, hex(0x1E3B47)); }});
+    out.push_back({"number/stage_top_slash.webp", 24, 34,
+                   [](cairo_t* cr) { glyph(cr, 24, 34, "/", pal::white, hex(0x1E3B47)); }});
     digitFamily(out, "number/reult_stage_top_num", 30, 42, hex(0xFFD45C), hex(0x7A3E12));
     digitFamily(out, "number/result_continue_num", 32, 44, hex(0xFFD45C), hex(0x7A3E12));
     // Shown beside digits tinted (93, 55, 51); the sign carries that colour itself.

@@ -201,152 +201,162 @@ Skeleton brindlewick() {
     Skeleton s;
     s.name = "brindlewick";
     s.regions = {
-        {"pin_ring", 120, 120, [](cairo_t* cr) {
-            ringGlow(cr, 60, 60, 58, hex(0xFFE08A, 0.7), 0.55, 0.76);
-            cairo_arc(cr, 60, 60, 44, 0, 2 * M_PI);
-            setColor(cr, hex(0xFFD34D));
-            cairo_set_line_width(cr, 6);
-            cairo_stroke(cr);
-            cairo_arc(cr, 60, 60, 44, 0, 2 * M_PI);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }},
+        {"pin_ring", 120, 120,
+         [](cairo_t* cr) {
+             ringGlow(cr, 60, 60, 58, hex(0xFFE08A, 0.7), 0.55, 0.76);
+             cairo_arc(cr, 60, 60, 44, 0, 2 * M_PI);
+             setColor(cr, hex(0xFFD34D));
+             cairo_set_line_width(cr, 6);
+             cairo_stroke(cr);
+             cairo_arc(cr, 60, 60, 44, 0, 2 * M_PI);
+             cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+             cairo_set_line_width(cr, 2);
+             cairo_stroke(cr);
+         }},
         {"halo", 140, 140, [](cairo_t* cr) { ringGlow(cr, 70, 70, 68, hex(0xFFF3C4, 0.8), 0.38, 0.6); }},
-        {"burst", 160, 160, [](cairo_t* cr) {
-            for (int i = 0; i < 12; ++i) {
-                double a = i * M_PI / 6;
-                cairo_arc(cr, 80 + 66 * std::cos(a), 80 + 66 * std::sin(a), i % 2 ? 5 : 8, 0, 2 * M_PI);
-                setColor(cr, i % 2 ? hex(0xFFFFFF) : hex(0xFFD34D));
-                cairo_fill(cr);
-            }
-        }},
-        {"spark", 36, 36, [](cairo_t* cr) {
-            sparkleShape(cr, 18, 18, 17);
-            setColor(cr, hex(0xFFF6D5));
-            cairo_fill(cr);
-        }},
-        {"star", 52, 52, [](cairo_t* cr) { iconOutlined(cr, Icon::Star, 26, 26, 48, hex(0xFFD34D), hex(0xB9781E), 2); }},
+        {"burst", 160, 160,
+         [](cairo_t* cr) {
+             for (int i = 0; i < 12; ++i) {
+                 double a = i * M_PI / 6;
+                 cairo_arc(cr, 80 + 66 * std::cos(a), 80 + 66 * std::sin(a), i % 2 ? 5 : 8, 0, 2 * M_PI);
+                 setColor(cr, i % 2 ? hex(0xFFFFFF) : hex(0xFFD34D));
+                 cairo_fill(cr);
+             }
+         }},
+        {"spark", 36, 36,
+         [](cairo_t* cr) {
+             sparkleShape(cr, 18, 18, 17);
+             setColor(cr, hex(0xFFF6D5));
+             cairo_fill(cr);
+         }},
+        {"star", 52, 52,
+         [](cairo_t* cr) { iconOutlined(cr, Icon::Star, 26, 26, 48, hex(0xFFD34D), hex(0xB9781E), 2); }},
         {"coin", 56, 56, [](cairo_t* cr) { coin(cr, 28, 27, 25); }},
         {"rays", 360, 360, [](cairo_t* cr) { rays(cr, 180, 180, 16, hex(0xFFE9A8, 0.8)); }},
-        {"gift", 200, 170, [](cairo_t* cr) {
-            button(cr, 10, 10, 180, 156, 18, pal::coral);
-            cairo_rectangle(cr, 84, 10, 32, 150);
-            setColor(cr, pal::gold);
-            cairo_fill(cr);
-            cairo_rectangle(cr, 90, 10, 6, 150);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
-            cairo_fill(cr);
-        }},
-        {"gift_lid", 230, 90, [](cairo_t* cr) {
-            // Bow loops, then the lid.
-            for (int side = -1; side <= 1; side += 2) {
-                cairo_save(cr);
-                cairo_translate(cr, 115 + side * 30, 30);
-                cairo_scale(cr, 1.4, 1);
-                cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
-                cairo_restore(cr);
-                setColor(cr, darker(pal::gold, 0.1));
-                cairo_fill(cr);
-            }
-            cairo_arc(cr, 115, 36, 13, 0, 2 * M_PI);
-            setColor(cr, pal::gold);
-            cairo_fill(cr);
-            button(cr, 4, 40, 222, 48, 14, lighter(pal::coral, 0.1));
-            cairo_rectangle(cr, 99, 42, 32, 40);
-            setColor(cr, pal::gold);
-            cairo_fill(cr);
-        }},
-        {"medal", 240, 240, [](cairo_t* cr) {
-            // A laurel ring of leaves around a teal disc with a check.
-            for (int i = 0; i < 18; ++i) {
-                if (i == 4 || i == 5) continue;  // the gap at the bottom
-                double a = M_PI / 2 + (i - 4.5) * (2 * M_PI / 18);
-                cairo_save(cr);
-                cairo_translate(cr, 120 + 104 * std::cos(a), 120 + 104 * std::sin(a));
-                cairo_rotate(cr, a + M_PI / 2);
-                cairo_scale(cr, 0.5, 1);
-                cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-                cairo_restore(cr);
-                setColor(cr, i % 2 ? hex(0x7DC383) : hex(0x5DB872));
-                cairo_fill(cr);
-            }
-            roundButton(cr, 120, 118, 84, pal::teal);
-            cairo_arc(cr, 120, 116, 66, 0, 2 * M_PI);
-            setColor(cr, hex(0xFFF1C1));
-            cairo_set_line_width(cr, 5);
-            cairo_stroke(cr);
-            iconOutlined(cr, Icon::Check, 120, 116, 96, pal::white, hex(0x1E5560), 3);
-        }},
+        {"gift", 200, 170,
+         [](cairo_t* cr) {
+             button(cr, 10, 10, 180, 156, 18, pal::coral);
+             cairo_rectangle(cr, 84, 10, 32, 150);
+             setColor(cr, pal::gold);
+             cairo_fill(cr);
+             cairo_rectangle(cr, 90, 10, 6, 150);
+             cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+             cairo_fill(cr);
+         }},
+        {"gift_lid", 230, 90,
+         [](cairo_t* cr) {
+             // Bow loops, then the lid.
+             for (int side = -1; side <= 1; side += 2) {
+                 cairo_save(cr);
+                 cairo_translate(cr, 115 + side * 30, 30);
+                 cairo_scale(cr, 1.4, 1);
+                 cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
+                 cairo_restore(cr);
+                 setColor(cr, darker(pal::gold, 0.1));
+                 cairo_fill(cr);
+             }
+             cairo_arc(cr, 115, 36, 13, 0, 2 * M_PI);
+             setColor(cr, pal::gold);
+             cairo_fill(cr);
+             button(cr, 4, 40, 222, 48, 14, lighter(pal::coral, 0.1));
+             cairo_rectangle(cr, 99, 42, 32, 40);
+             setColor(cr, pal::gold);
+             cairo_fill(cr);
+         }},
+        {"medal", 240, 240,
+         [](cairo_t* cr) {
+             // A laurel ring of leaves around a teal disc with a check.
+             for (int i = 0; i < 18; ++i) {
+                 if (i == 4 || i == 5) continue;  // the gap at the bottom
+                 double a = M_PI / 2 + (i - 4.5) * (2 * M_PI / 18);
+                 cairo_save(cr);
+                 cairo_translate(cr, 120 + 104 * std::cos(a), 120 + 104 * std::sin(a));
+                 cairo_rotate(cr, a + M_PI / 2);
+                 cairo_scale(cr, 0.5, 1);
+                 cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
+                 cairo_restore(cr);
+                 setColor(cr, i % 2 ? hex(0x7DC383) : hex(0x5DB872));
+                 cairo_fill(cr);
+             }
+             roundButton(cr, 120, 118, 84, pal::teal);
+             cairo_arc(cr, 120, 116, 66, 0, 2 * M_PI);
+             setColor(cr, hex(0xFFF1C1));
+             cairo_set_line_width(cr, 5);
+             cairo_stroke(cr);
+             iconOutlined(cr, Icon::Check, 120, 116, 96, pal::white, hex(0x1E5560), 3);
+         }},
         {"next_face", 150, 110, [](cairo_t* cr) { iconButton(cr, 4, 2, 142, 106, pal::green, Icon::Next); }},
-        {"glint", 36, 110, [](cairo_t* cr) {
-            cairo_move_to(cr, 14, 0);
-            cairo_line_to(cr, 36, 0);
-            cairo_line_to(cr, 22, 110);
-            cairo_line_to(cr, 0, 110);
-            cairo_close_path(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-            cairo_fill(cr);
-        }},
-        {"glow_ring", 440, 150, [](cairo_t* cr) {
-            // A bright rim with a clear middle, so the button under it stays readable.
-            for (int i = 0; i < 10; ++i) {
-                roundRect(cr, 8 + i * 1.6, 8 + i * 1.6, 424 - i * 3.2, 134 - i * 3.2, 46 - i);
-                cairo_set_source_rgba(cr, 1, 0.93, 0.55, 0.05 + (i < 5 ? i * 0.03 : (10 - i) * 0.03));
-                cairo_set_line_width(cr, 3);
-                cairo_stroke(cr);
-            }
-        }},
-        {"banner", 540, 150, [](cairo_t* cr) {
-            for (int side = 0; side < 2; ++side) {
-                double x0 = side == 0 ? 0 : 540, dir = side == 0 ? 1 : -1;
-                cairo_move_to(cr, x0, 40);
-                cairo_line_to(cr, x0 + dir * 90, 40);
-                cairo_line_to(cr, x0 + dir * 90, 140);
-                cairo_line_to(cr, x0, 140);
-                cairo_line_to(cr, x0 + dir * 28, 90);
-                cairo_close_path(cr);
-                setColor(cr, darker(pal::teal, 0.3));
-                cairo_fill(cr);
-            }
-            softShadow(cr, 60, 14, 420, 110, 18, 5, 0.3);
-            roundRect(cr, 60, 14, 420, 110, 18);
-            fillVertical(cr, 14, 110, lighter(pal::teal, 0.2), pal::teal);
-            // Two pins joined by a finished line, an arrow to the next board.
-            cairo_move_to(cr, 150, 69);
-            cairo_line_to(cr, 300, 69);
-            setColor(cr, hex(0x1B2733));
-            cairo_set_line_width(cr, 20);
-            cairo_stroke(cr);
-            cairo_move_to(cr, 150, 69);
-            cairo_line_to(cr, 300, 69);
-            setColor(cr, hex(lineColours()[0].rgb));
-            cairo_set_line_width(cr, 10);
-            cairo_stroke(cr);
-            for (double x : {150.0, 300.0}) {
-                cairo_arc(cr, x, 69, 20, 0, 2 * M_PI);
-                setColor(cr, hex(0x1B2733));
-                cairo_fill(cr);
-                cairo_arc(cr, x, 68, 16, 0, 2 * M_PI);
-                setColor(cr, pal::white);
-                cairo_fill(cr);
-                cairo_arc(cr, x, 69, 8, 0, 2 * M_PI);
-                setColor(cr, pal::gold);
-                cairo_fill(cr);
-            }
-            iconOutlined(cr, Icon::Next, 392, 69, 70, pal::white, darker(pal::teal, 0.45), 3);
-        }},
+        {"glint", 36, 110,
+         [](cairo_t* cr) {
+             cairo_move_to(cr, 14, 0);
+             cairo_line_to(cr, 36, 0);
+             cairo_line_to(cr, 22, 110);
+             cairo_line_to(cr, 0, 110);
+             cairo_close_path(cr);
+             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+             cairo_fill(cr);
+         }},
+        {"glow_ring", 440, 150,
+         [](cairo_t* cr) {
+             // A bright rim with a clear middle, so the button under it stays readable.
+             for (int i = 0; i < 10; ++i) {
+                 roundRect(cr, 8 + i * 1.6, 8 + i * 1.6, 424 - i * 3.2, 134 - i * 3.2, 46 - i);
+                 cairo_set_source_rgba(cr, 1, 0.93, 0.55, 0.05 + (i < 5 ? i * 0.03 : (10 - i) * 0.03));
+                 cairo_set_line_width(cr, 3);
+                 cairo_stroke(cr);
+             }
+         }},
+        {"banner", 540, 150,
+         [](cairo_t* cr) {
+             for (int side = 0; side < 2; ++side) {
+                 double x0 = side == 0 ? 0 : 540, dir = side == 0 ? 1 : -1;
+                 cairo_move_to(cr, x0, 40);
+                 cairo_line_to(cr, x0 + dir * 90, 40);
+                 cairo_line_to(cr, x0 + dir * 90, 140);
+                 cairo_line_to(cr, x0, 140);
+                 cairo_line_to(cr, x0 + dir * 28, 90);
+                 cairo_close_path(cr);
+                 setColor(cr, darker(pal::teal, 0.3));
+                 cairo_fill(cr);
+             }
+             softShadow(cr, 60, 14, 420, 110, 18, 5, 0.3);
+             roundRect(cr, 60, 14, 420, 110, 18);
+             fillVertical(cr, 14, 110, lighter(pal::teal, 0.2), pal::teal);
+             // Two pins joined by a finished line, an arrow to the next board.
+             cairo_move_to(cr, 150, 69);
+             cairo_line_to(cr, 300, 69);
+             setColor(cr, hex(0x1B2733));
+             cairo_set_line_width(cr, 20);
+             cairo_stroke(cr);
+             cairo_move_to(cr, 150, 69);
+             cairo_line_to(cr, 300, 69);
+             setColor(cr, hex(lineColours()[0].rgb));
+             cairo_set_line_width(cr, 10);
+             cairo_stroke(cr);
+             for (double x : {150.0, 300.0}) {
+                 cairo_arc(cr, x, 69, 20, 0, 2 * M_PI);
+                 setColor(cr, hex(0x1B2733));
+                 cairo_fill(cr);
+                 cairo_arc(cr, x, 68, 16, 0, 2 * M_PI);
+                 setColor(cr, pal::white);
+                 cairo_fill(cr);
+                 cairo_arc(cr, x, 69, 8, 0, 2 * M_PI);
+                 setColor(cr, pal::gold);
+                 cairo_fill(cr);
+             }
+             iconOutlined(cr, Icon::Next, 392, 69, 70, pal::white, darker(pal::teal, 0.45), 3);
+         }},
     };
     for (int i = 0; i < 6; ++i) {
         Rgba c = kConfetti[i];
         s.regions.push_back({"paper" + std::to_string(i), 18, 28, [c](cairo_t* cr) {
-            roundRect(cr, 1, 1, 16, 26, 4);
-            setColor(cr, c);
-            cairo_fill(cr);
-            cairo_rectangle(cr, 3, 4, 4, 20);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-            cairo_fill(cr);
-        }});
+                                 roundRect(cr, 1, 1, 16, 26, 4);
+                                 setColor(cr, c);
+                                 cairo_fill(cr);
+                                 cairo_rectangle(cr, 3, 4, 4, 20);
+                                 cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+                                 cairo_fill(cr);
+                             }});
     }
 
     // Parts, hidden in the setup pose: each animation shows its own.
@@ -379,26 +389,33 @@ Skeleton brindlewick() {
     for (int i = 0; i < kPapers; ++i) add(part("paper" + std::to_string(i), "paper" + std::to_string(i % 6)));
 
     // 7.pin: a ring breathing around the chosen pin (loops).
-    s.animations.push_back({"7.pin", 1.2, {
-        tl("pin_halo", "alpha", {k(0, {0.55}, "smooth"), k(0.6, {0.25}, "smooth"), k(1.2, {0.55})}),
-        tl("pin_halo", "scale", {k(0, {0.8, 0.8}, "smooth"), k(0.6, {1.0, 1.0}, "smooth"), k(1.2, {0.8, 0.8})}),
-        tl("pin_ring", "alpha", {k(0, {1.0}, "smooth"), k(0.6, {0.6}, "smooth"), k(1.2, {1.0})}),
-        tl("pin_ring", "scale", {k(0, {0.78, 0.78}, "smooth"), k(0.6, {0.92, 0.92}, "smooth"), k(1.2, {0.78, 0.78})}),
-    }});
+    s.animations.push_back(
+        {"7.pin",
+         1.2,
+         {
+             tl("pin_halo", "alpha", {k(0, {0.55}, "smooth"), k(0.6, {0.25}, "smooth"), k(1.2, {0.55})}),
+             tl("pin_halo", "scale", {k(0, {0.8, 0.8}, "smooth"), k(0.6, {1.0, 1.0}, "smooth"), k(1.2, {0.8, 0.8})}),
+             tl("pin_ring", "alpha", {k(0, {1.0}, "smooth"), k(0.6, {0.6}, "smooth"), k(1.2, {1.0})}),
+             tl("pin_ring", "scale",
+                {k(0, {0.78, 0.78}, "smooth"), k(0.6, {0.92, 0.92}, "smooth"), k(1.2, {0.78, 0.78})}),
+         }});
 
     // 2.ingame_clear: a ring and a burst of dots leave the pin and fade (once).
     {
-        Animation a{"2.ingame_clear", 0.8, {
-            tl("clear_ring", "alpha", {k(0, {1.0}), k(0.8, {0.0})}),
-            tl("clear_ring", "scale", {k(0, {0.5, 0.5}, "out"), k(0.8, {1.5, 1.5})}),
-            tl("clear_burst", "alpha", {k(0, {0.0}), k(0.1, {1.0}), k(0.8, {0.0})}),
-            tl("clear_burst", "scale", {k(0, {0.4, 0.4}, "out"), k(0.8, {1.3, 1.3})}),
-            tl("clear_burst", "rotate", {k(0, {0}), k(0.8, {40})}),
-        }};
+        Animation a{"2.ingame_clear",
+                    0.8,
+                    {
+                        tl("clear_ring", "alpha", {k(0, {1.0}), k(0.8, {0.0})}),
+                        tl("clear_ring", "scale", {k(0, {0.5, 0.5}, "out"), k(0.8, {1.5, 1.5})}),
+                        tl("clear_burst", "alpha", {k(0, {0.0}), k(0.1, {1.0}), k(0.8, {0.0})}),
+                        tl("clear_burst", "scale", {k(0, {0.4, 0.4}, "out"), k(0.8, {1.3, 1.3})}),
+                        tl("clear_burst", "rotate", {k(0, {0}), k(0.8, {40})}),
+                    }};
         for (int i = 0; i < 4; ++i) {
             double ang = M_PI / 4 + i * M_PI / 2;
             std::string p = "clear_spark" + std::to_string(i);
-            a.timelines.push_back(tl(p, "translate", {k(0, {0, 0}, "out"), k(0.7, {70 * std::cos(ang), 70 * std::sin(ang)})}));
+            a.timelines.push_back(
+                tl(p, "translate", {k(0, {0, 0}, "out"), k(0.7, {70 * std::cos(ang), 70 * std::sin(ang)})}));
             a.timelines.push_back(tl(p, "alpha", {k(0, {1.0}), k(0.5, {1.0}), k(0.7, {0.0})}));
             a.timelines.push_back(tl(p, "rotate", {k(0, {0}), k(0.7, {90})}));
         }
@@ -407,21 +424,29 @@ Skeleton brindlewick() {
 
     // 1.everyday: the gift hops, its lid lifts, coins rise out of it (loops, 2 s).
     {
-        Animation a{"1.everyday", 2.0, {
-            tl("gift_rays", "alpha", {k(0, {0.9})}),
-            tl("gift_rays", "rotate", {k(0, {0}), k(2.0, {22.5})}),
-            tl("gift_box", "alpha", {k(0, {1})}),
-            tl("gift_box", "translate", {k(0, {0, -40}, "out"), k(0.25, {0, -22}, "in"), k(0.5, {0, -40}), k(2.0, {0, -40})}),
-            tl("gift_box", "scale", {k(0, {1.06, 0.94}, "out"), k(0.25, {0.98, 1.03}, "in"), k(0.5, {1.06, 0.94}, "smooth"), k(0.7, {1, 1}), k(2.0, {1, 1})}),
-            tl("gift_lid", "alpha", {k(0, {1})}),
-            tl("gift_lid", "translate", {k(0, {0, 70}, "out"), k(0.25, {0, 104}, "in"), k(0.5, {0, 76}, "smooth"), k(0.7, {0, 70}), k(2.0, {0, 70})}),
-            tl("gift_lid", "rotate", {k(0, {0}), k(0.25, {-8}, "smooth"), k(0.5, {0}), k(2.0, {0})}),
-        }};
+        Animation a{"1.everyday",
+                    2.0,
+                    {
+                        tl("gift_rays", "alpha", {k(0, {0.9})}),
+                        tl("gift_rays", "rotate", {k(0, {0}), k(2.0, {22.5})}),
+                        tl("gift_box", "alpha", {k(0, {1})}),
+                        tl("gift_box", "translate",
+                           {k(0, {0, -40}, "out"), k(0.25, {0, -22}, "in"), k(0.5, {0, -40}), k(2.0, {0, -40})}),
+                        tl("gift_box", "scale",
+                           {k(0, {1.06, 0.94}, "out"), k(0.25, {0.98, 1.03}, "in"), k(0.5, {1.06, 0.94}, "smooth"),
+                            k(0.7, {1, 1}), k(2.0, {1, 1})}),
+                        tl("gift_lid", "alpha", {k(0, {1})}),
+                        tl("gift_lid", "translate",
+                           {k(0, {0, 70}, "out"), k(0.25, {0, 104}, "in"), k(0.5, {0, 76}, "smooth"), k(0.7, {0, 70}),
+                            k(2.0, {0, 70})}),
+                        tl("gift_lid", "rotate", {k(0, {0}), k(0.25, {-8}, "smooth"), k(0.5, {0}), k(2.0, {0})}),
+                    }};
         for (int i = 0; i < 3; ++i) {
             std::string p = "gift_coin" + std::to_string(i);
             double t0 = 0.3 + i * 0.35, dx = (i - 1) * 60.0;
             a.timelines.push_back(tl(p, "translate", {k(0, {0, 20}), k(t0, {0, 20}, "out"), k(t0 + 0.8, {dx, 150})}));
-            a.timelines.push_back(tl(p, "alpha", {k(0, {0}), k(t0, {0}), k(t0 + 0.1, {1}), k(t0 + 0.6, {1}), k(t0 + 0.8, {0})}));
+            a.timelines.push_back(
+                tl(p, "alpha", {k(0, {0}), k(t0, {0}), k(t0 + 0.1, {1}), k(t0 + 0.6, {1}), k(t0 + 0.8, {0})}));
             a.timelines.push_back(tl(p, "scale", {k(0, {0.6, 0.6}), k(t0, {0.6, 0.6}), k(t0 + 0.8, {1, 1})}));
         }
         double sp[2][2] = {{-130, 90}, {130, 40}};
@@ -429,8 +454,12 @@ Skeleton brindlewick() {
             std::string p = "gift_spark" + std::to_string(i);
             double t0 = i * 1.0;
             a.timelines.push_back(tl(p, "translate", {k(0, {sp[i][0], sp[i][1]})}));
-            a.timelines.push_back(tl(p, "alpha", {k(0, {i ? 0.0 : 1.0}), k(t0 + 0.001, {0}, "smooth"), k(t0 + 0.5, {1}, "smooth"), k(t0 + 1.0, {0})}));
-            a.timelines.push_back(tl(p, "scale", {k(0, {0.5, 0.5}), k(t0 + 0.001, {0.4, 0.4}, "smooth"), k(t0 + 0.5, {1.1, 1.1}, "smooth"), k(t0 + 1.0, {0.4, 0.4})}));
+            a.timelines.push_back(tl(
+                p, "alpha",
+                {k(0, {i ? 0.0 : 1.0}), k(t0 + 0.001, {0}, "smooth"), k(t0 + 0.5, {1}, "smooth"), k(t0 + 1.0, {0})}));
+            a.timelines.push_back(tl(p, "scale",
+                                     {k(0, {0.5, 0.5}), k(t0 + 0.001, {0.4, 0.4}, "smooth"),
+                                      k(t0 + 0.5, {1.1, 1.1}, "smooth"), k(t0 + 1.0, {0.4, 0.4})}));
         }
         s.animations.push_back(a);
     }
@@ -444,12 +473,14 @@ Skeleton brindlewick() {
             double x0 = -340 + rng.next() * 680, t0 = rng.next() * 0.4, fall = 1.3 + rng.next() * 0.3;
             double sway = 30 + rng.next() * 50, spin = (rng.next() < 0.5 ? -1 : 1) * (360 + rng.next() * 540);
             double y0 = 680 + rng.next() * 80, y1 = -700;
-            a.timelines.push_back(tl(p, "translate", {k(0, {x0, y0}), k(t0, {x0, y0}, "smooth"),
-                                                       k(t0 + fall * 0.5, {x0 + sway, (y0 + y1) / 2}, "smooth"),
-                                                       k(t0 + fall, {x0 - sway * 0.4, y1})}));
+            a.timelines.push_back(
+                tl(p, "translate",
+                   {k(0, {x0, y0}), k(t0, {x0, y0}, "smooth"), k(t0 + fall * 0.5, {x0 + sway, (y0 + y1) / 2}, "smooth"),
+                    k(t0 + fall, {x0 - sway * 0.4, y1})}));
             a.timelines.push_back(tl(p, "rotate", {k(0, {0}), k(t0, {0}), k(t0 + fall, {spin})}));
-            a.timelines.push_back(tl(p, "scale", {k(0, {1, 1}), k(t0, {1, 1}, "smooth"), k(t0 + fall * 0.3, {0.3, 1}, "smooth"),
-                                                   k(t0 + fall * 0.6, {1, 1}, "smooth"), k(t0 + fall, {0.4, 1})}));
+            a.timelines.push_back(tl(p, "scale",
+                                     {k(0, {1, 1}), k(t0, {1, 1}, "smooth"), k(t0 + fall * 0.3, {0.3, 1}, "smooth"),
+                                      k(t0 + fall * 0.6, {1, 1}, "smooth"), k(t0 + fall, {0.4, 1})}));
             a.timelines.push_back(tl(p, "alpha", {k(0, {1}), k(t0 + fall * 0.8, {1}), k(t0 + fall, {0})}));
         }
         s.animations.push_back(a);
@@ -457,58 +488,76 @@ Skeleton brindlewick() {
 
     // 3.result_clear: rays open behind a medal that pops in, stars around it (once; holds).
     {
-        Animation a{"3.result_clear", 1.2, {
-            tl("clear_rays", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.8, {0.7})}),
-            tl("clear_rays", "scale", {k(0, {0.4, 0.4}), k(0.3, {0.4, 0.4}, "out"), k(0.9, {1, 1})}),
-            tl("clear_rays", "rotate", {k(0, {0}), k(1.2, {30})}),
-            tl("medal", "alpha", {k(0, {0}), k(0.15, {1})}),
-            tl("medal", "scale", {k(0, {0.1, 0.1}, "out"), k(0.4, {1.18, 1.18}, "smooth"), k(0.6, {1, 1})}),
-            tl("medal", "rotate", {k(0, {-20}, "out"), k(0.4, {4}, "smooth"), k(0.6, {0})}),
-        }};
+        Animation a{"3.result_clear",
+                    1.2,
+                    {
+                        tl("clear_rays", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.8, {0.7})}),
+                        tl("clear_rays", "scale", {k(0, {0.4, 0.4}), k(0.3, {0.4, 0.4}, "out"), k(0.9, {1, 1})}),
+                        tl("clear_rays", "rotate", {k(0, {0}), k(1.2, {30})}),
+                        tl("medal", "alpha", {k(0, {0}), k(0.15, {1})}),
+                        tl("medal", "scale", {k(0, {0.1, 0.1}, "out"), k(0.4, {1.18, 1.18}, "smooth"), k(0.6, {1, 1})}),
+                        tl("medal", "rotate", {k(0, {-20}, "out"), k(0.4, {4}, "smooth"), k(0.6, {0})}),
+                    }};
         for (int i = 0; i < 5; ++i) {
             std::string p = "medal_star" + std::to_string(i);
             double ang = M_PI / 2 + (i - 2) * 0.55, r = 150, t0 = 0.45 + i * 0.08;
             double x = r * std::cos(ang), y = r * std::sin(ang) * 0.8 + 10;
             a.timelines.push_back(tl(p, "translate", {k(0, {x, y})}));
             a.timelines.push_back(tl(p, "alpha", {k(0, {0}), k(t0, {0}), k(t0 + 0.1, {1})}));
-            a.timelines.push_back(tl(p, "scale", {k(0, {0, 0}), k(t0, {0, 0}, "out"), k(t0 + 0.2, {1.3, 1.3}, "smooth"), k(t0 + 0.35, {1, 1})}));
+            a.timelines.push_back(
+                tl(p, "scale",
+                   {k(0, {0, 0}), k(t0, {0, 0}, "out"), k(t0 + 0.2, {1.3, 1.3}, "smooth"), k(t0 + 0.35, {1, 1})}));
         }
         s.animations.push_back(a);
     }
 
     // 5.result_next: the next button breathing with a glint crossing it (loops).
-    s.animations.push_back({"5.result_next", 1.2, {
-        tl("next_face", "alpha", {k(0, {1})}),
-        tl("next_face", "translate", {k(0, {0, 5})}),
-        tl("next_face", "scale", {k(0, {1, 1}, "smooth"), k(0.6, {1.08, 1.08}, "smooth"), k(1.2, {1, 1})}),
-        tl("next_glint", "translate", {k(0, {-50, 6}), k(0.2, {-50, 6}), k(0.7, {50, 6}), k(1.2, {50, 6})}),
-        tl("next_glint", "alpha", {k(0, {0}), k(0.2, {0}), k(0.35, {0.8}), k(0.55, {0.8}), k(0.7, {0}), k(1.2, {0})}),
-    }});
+    s.animations.push_back(
+        {"5.result_next",
+         1.2,
+         {
+             tl("next_face", "alpha", {k(0, {1})}),
+             tl("next_face", "translate", {k(0, {0, 5})}),
+             tl("next_face", "scale", {k(0, {1, 1}, "smooth"), k(0.6, {1.08, 1.08}, "smooth"), k(1.2, {1, 1})}),
+             tl("next_glint", "translate", {k(0, {-50, 6}), k(0.2, {-50, 6}), k(0.7, {50, 6}), k(1.2, {50, 6})}),
+             tl("next_glint", "alpha",
+                {k(0, {0}), k(0.2, {0}), k(0.35, {0.8}), k(0.55, {0.8}), k(0.7, {0}), k(1.2, {0})}),
+         }});
 
     // 6.reward_result: a soft rim of light around the reward button, two twinkles (loops).
-    s.animations.push_back({"6.reward_result", 1.6, {
-        tl("reward_glow", "translate", {k(0, {12, -23})}),
-        tl("reward_glow", "alpha", {k(0, {0.4}, "smooth"), k(0.8, {1.0}, "smooth"), k(1.6, {0.4})}),
-        tl("reward_glow", "scale", {k(0, {0.98, 0.98}, "smooth"), k(0.8, {1.04, 1.06}, "smooth"), k(1.6, {0.98, 0.98})}),
-        tl("reward_spark0", "translate", {k(0, {-180, 20})}),
-        tl("reward_spark0", "alpha", {k(0, {0}, "smooth"), k(0.4, {1}, "smooth"), k(0.8, {0}), k(1.6, {0})}),
-        tl("reward_spark0", "scale", {k(0, {0.3, 0.3}, "smooth"), k(0.4, {1, 1}, "smooth"), k(0.8, {0.3, 0.3})}),
-        tl("reward_spark1", "translate", {k(0, {200, -60})}),
-        tl("reward_spark1", "alpha", {k(0, {0}), k(0.8, {0}, "smooth"), k(1.2, {1}, "smooth"), k(1.6, {0})}),
-        tl("reward_spark1", "scale", {k(0, {0.3, 0.3}), k(0.8, {0.3, 0.3}, "smooth"), k(1.2, {1, 1}, "smooth"), k(1.6, {0.3, 0.3})}),
-    }});
+    s.animations.push_back(
+        {"6.reward_result",
+         1.6,
+         {
+             tl("reward_glow", "translate", {k(0, {12, -23})}),
+             tl("reward_glow", "alpha", {k(0, {0.4}, "smooth"), k(0.8, {1.0}, "smooth"), k(1.6, {0.4})}),
+             tl("reward_glow", "scale",
+                {k(0, {0.98, 0.98}, "smooth"), k(0.8, {1.04, 1.06}, "smooth"), k(1.6, {0.98, 0.98})}),
+             tl("reward_spark0", "translate", {k(0, {-180, 20})}),
+             tl("reward_spark0", "alpha", {k(0, {0}, "smooth"), k(0.4, {1}, "smooth"), k(0.8, {0}), k(1.6, {0})}),
+             tl("reward_spark0", "scale", {k(0, {0.3, 0.3}, "smooth"), k(0.4, {1, 1}, "smooth"), k(0.8, {0.3, 0.3})}),
+             tl("reward_spark1", "translate", {k(0, {200, -60})}),
+             tl("reward_spark1", "alpha", {k(0, {0}), k(0.8, {0}, "smooth"), k(1.2, {1}, "smooth"), k(1.6, {0})}),
+             tl("reward_spark1", "scale",
+                {k(0, {0.3, 0.3}), k(0.8, {0.3, 0.3}, "smooth"), k(1.2, {1, 1}, "smooth"), k(1.6, {0.3, 0.3})}),
+         }});
 
     // 8.round: the next-board banner pops in, rests and fades before the next round (once).
-    s.animations.push_back({"8.round", 1.4, {
-        tl("round_banner", "alpha", {k(0, {0}), k(0.12, {1}), k(1.1, {1}), k(1.4, {0})}),
-        tl("round_banner", "scale", {k(0, {0.3, 0.3}, "out"), k(0.3, {1.1, 1.1}, "smooth"), k(0.45, {1, 1}), k(1.1, {1, 1}), k(1.4, {1.1, 1.1})}),
-        tl("round_spark0", "translate", {k(0, {-230, 60})}),
-        tl("round_spark0", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.6, {1}, "smooth"), k(1.0, {0})}),
-        tl("round_spark0", "rotate", {k(0, {0}), k(1.0, {90})}),
-        tl("round_spark1", "translate", {k(0, {235, -55})}),
-        tl("round_spark1", "alpha", {k(0, {0}), k(0.45, {0}, "smooth"), k(0.75, {1}, "smooth"), k(1.15, {0})}),
-        tl("round_spark1", "rotate", {k(0, {0}), k(1.15, {-90})}),
-    }});
+    s.animations.push_back(
+        {"8.round",
+         1.4,
+         {
+             tl("round_banner", "alpha", {k(0, {0}), k(0.12, {1}), k(1.1, {1}), k(1.4, {0})}),
+             tl("round_banner", "scale",
+                {k(0, {0.3, 0.3}, "out"), k(0.3, {1.1, 1.1}, "smooth"), k(0.45, {1, 1}), k(1.1, {1, 1}),
+                 k(1.4, {1.1, 1.1})}),
+             tl("round_spark0", "translate", {k(0, {-230, 60})}),
+             tl("round_spark0", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.6, {1}, "smooth"), k(1.0, {0})}),
+             tl("round_spark0", "rotate", {k(0, {0}), k(1.0, {90})}),
+             tl("round_spark1", "translate", {k(0, {235, -55})}),
+             tl("round_spark1", "alpha", {k(0, {0}), k(0.45, {0}, "smooth"), k(0.75, {1}, "smooth"), k(1.15, {0})}),
+             tl("round_spark1", "rotate", {k(0, {0}), k(1.15, {-90})}),
+         }});
     return s;
 }
 
@@ -612,79 +661,86 @@ Skeleton tutorial() {
     s.name = "tutorial";
     const auto& cols = lineColours();
     s.regions = {
-        {"t_panel", 640, 660, [](cairo_t* cr) {
-            panel(cr, 0, 0, 640, 660, 40, creamPanel());
-            // The demonstration's board, above the text area.
-            roundRect(cr, 30, 30, 580, 410, 28);
-            fillVertical(cr, 30, 410, hex(0xD9EEF0), hex(0xEFF2E8));
-            for (int y = 50; y < 440; y += 40)
-                for (int x = 50; x < 610; x += 40) {
-                    cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
-                    cairo_set_source_rgba(cr, 0.2, 0.42, 0.48, 0.15);
-                    cairo_fill(cr);
-                }
-        }},
-        {"t_groove", kTutStrip, static_cast<int>(kTutGroove), [](cairo_t* cr) { stripRegion(cr, kTutStrip, kTutGroove, {}, true); }},
-        {"t_pin", 52, 52, [](cairo_t* cr) {
-            cairo_arc(cr, 26, 26, 22, 0, 2 * M_PI);
-            setColor(cr, hex(0x1B2733));
-            cairo_fill(cr);
-            cairo_arc(cr, 26, 25, 19, 0, 2 * M_PI);
-            fillVertical(cr, 6, 40, hex(0xFFFFFF), hex(0xDCE6EC));
-            cairo_arc(cr, 26, 26, 10, 0, 2 * M_PI);
-            setColor(cr, pal::teal);
-            cairo_fill(cr);
-        }},
-        {"t_ring", 90, 90, [](cairo_t* cr) {
-            ringGlow(cr, 45, 45, 44, hex(0xFFE08A, 0.7), 0.5, 0.75);
-            cairo_arc(cr, 45, 45, 33, 0, 2 * M_PI);
-            setColor(cr, hex(0xFFD34D));
-            cairo_set_line_width(cr, 5);
-            cairo_stroke(cr);
-        }},
-        {"t_arrow", 54, 40, [](cairo_t* cr) {
-            cairo_move_to(cr, 6, 8);
-            cairo_line_to(cr, 24, 8);
-            cairo_line_to(cr, 48, 20);
-            cairo_line_to(cr, 24, 32);
-            cairo_line_to(cr, 6, 32);
-            cairo_line_to(cr, 24, 20);
-            cairo_close_path(cr);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_set_line_width(cr, 5);
-            setColor(cr, hex(0x1B2733));
-            cairo_stroke_preserve(cr);
-            setColor(cr, pal::white);
-            cairo_fill(cr);
-        }},
-        {"t_finger", 70, 96, [](cairo_t* cr) {
-            // A pointing hand: the fingertip is at (20, 6).
-            auto shape = [&] {
-                roundRect(cr, 8, 4, 24, 56, 12);
-                roundRect(cr, 14, 40, 50, 52, 20);
-            };
-            cairo_save(cr);
-            cairo_translate(cr, 2, 3);
-            shape();
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-            cairo_fill(cr);
-            cairo_restore(cr);
-            shape();
-            setColor(cr, hex(0x1B2733));
-            cairo_set_line_width(cr, 6);
-            cairo_stroke_preserve(cr);
-            setColor(cr, hex(0xFFF6EC));
-            cairo_fill(cr);
-        }},
-        {"t_no", 64, 64, [](cairo_t* cr) {
-            cairo_arc(cr, 32, 32, 27, 0, 2 * M_PI);
-            setColor(cr, hex(0xD9534F));
-            cairo_set_line_width(cr, 8);
-            cairo_stroke(cr);
-            cairo_move_to(cr, 13, 13);
-            cairo_line_to(cr, 51, 51);
-            cairo_stroke(cr);
-        }},
+        {"t_panel", 640, 660,
+         [](cairo_t* cr) {
+             panel(cr, 0, 0, 640, 660, 40, creamPanel());
+             // The demonstration's board, above the text area.
+             roundRect(cr, 30, 30, 580, 410, 28);
+             fillVertical(cr, 30, 410, hex(0xD9EEF0), hex(0xEFF2E8));
+             for (int y = 50; y < 440; y += 40)
+                 for (int x = 50; x < 610; x += 40) {
+                     cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
+                     cairo_set_source_rgba(cr, 0.2, 0.42, 0.48, 0.15);
+                     cairo_fill(cr);
+                 }
+         }},
+        {"t_groove", kTutStrip, static_cast<int>(kTutGroove),
+         [](cairo_t* cr) { stripRegion(cr, kTutStrip, kTutGroove, {}, true); }},
+        {"t_pin", 52, 52,
+         [](cairo_t* cr) {
+             cairo_arc(cr, 26, 26, 22, 0, 2 * M_PI);
+             setColor(cr, hex(0x1B2733));
+             cairo_fill(cr);
+             cairo_arc(cr, 26, 25, 19, 0, 2 * M_PI);
+             fillVertical(cr, 6, 40, hex(0xFFFFFF), hex(0xDCE6EC));
+             cairo_arc(cr, 26, 26, 10, 0, 2 * M_PI);
+             setColor(cr, pal::teal);
+             cairo_fill(cr);
+         }},
+        {"t_ring", 90, 90,
+         [](cairo_t* cr) {
+             ringGlow(cr, 45, 45, 44, hex(0xFFE08A, 0.7), 0.5, 0.75);
+             cairo_arc(cr, 45, 45, 33, 0, 2 * M_PI);
+             setColor(cr, hex(0xFFD34D));
+             cairo_set_line_width(cr, 5);
+             cairo_stroke(cr);
+         }},
+        {"t_arrow", 54, 40,
+         [](cairo_t* cr) {
+             cairo_move_to(cr, 6, 8);
+             cairo_line_to(cr, 24, 8);
+             cairo_line_to(cr, 48, 20);
+             cairo_line_to(cr, 24, 32);
+             cairo_line_to(cr, 6, 32);
+             cairo_line_to(cr, 24, 20);
+             cairo_close_path(cr);
+             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+             cairo_set_line_width(cr, 5);
+             setColor(cr, hex(0x1B2733));
+             cairo_stroke_preserve(cr);
+             setColor(cr, pal::white);
+             cairo_fill(cr);
+         }},
+        {"t_finger", 70, 96,
+         [](cairo_t* cr) {
+             // A pointing hand: the fingertip is at (20, 6).
+             auto shape = [&] {
+                 roundRect(cr, 8, 4, 24, 56, 12);
+                 roundRect(cr, 14, 40, 50, 52, 20);
+             };
+             cairo_save(cr);
+             cairo_translate(cr, 2, 3);
+             shape();
+             cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+             cairo_fill(cr);
+             cairo_restore(cr);
+             shape();
+             setColor(cr, hex(0x1B2733));
+             cairo_set_line_width(cr, 6);
+             cairo_stroke_preserve(cr);
+             setColor(cr, hex(0xFFF6EC));
+             cairo_fill(cr);
+         }},
+        {"t_no", 64, 64,
+         [](cairo_t* cr) {
+             cairo_arc(cr, 32, 32, 27, 0, 2 * M_PI);
+             setColor(cr, hex(0xD9534F));
+             cairo_set_line_width(cr, 8);
+             cairo_stroke(cr);
+             cairo_move_to(cr, 13, 13);
+             cairo_line_to(cr, 51, 51);
+             cairo_stroke(cr);
+         }},
     };
     for (const LineColour& c : cols) {
         std::string suffix = c.numeral == 0 ? "fin" : std::to_string(c.numeral);
@@ -694,22 +750,22 @@ Skeleton tutorial() {
         if (c.numeral > 0) {
             LineColour copy = c;
             s.regions.push_back({"t_icon" + suffix, 46, 46, [copy](cairo_t* cr) {
-                cairo_arc(cr, 23, 23, 21, 0, 2 * M_PI);
-                setColor(cr, hex(0x1B2733));
-                cairo_fill(cr);
-                cairo_arc(cr, 23, 23, 18.5, 0, 2 * M_PI);
-                setColor(cr, pal::white);
-                cairo_fill(cr);
-                cairo_arc(cr, 23, 23, 15, 0, 2 * M_PI);
-                setColor(cr, hex(copy.rgb));
-                cairo_fill(cr);
-                TextStyle t;
-                t.size = 28;
-                t.color = copy.darkNumeral ? hex(0x1B2733) : pal::white;
-                t.outline = copy.darkNumeral ? pal::white : hex(0x1B2733);
-                t.outlineWidth = 2;
-                text(cr, std::to_string(copy.numeral), 23, 23, 36, 36, t);
-            }});
+                                     cairo_arc(cr, 23, 23, 21, 0, 2 * M_PI);
+                                     setColor(cr, hex(0x1B2733));
+                                     cairo_fill(cr);
+                                     cairo_arc(cr, 23, 23, 18.5, 0, 2 * M_PI);
+                                     setColor(cr, pal::white);
+                                     cairo_fill(cr);
+                                     cairo_arc(cr, 23, 23, 15, 0, 2 * M_PI);
+                                     setColor(cr, hex(copy.rgb));
+                                     cairo_fill(cr);
+                                     TextStyle t;
+                                     t.size = 28;
+                                     t.color = copy.darkNumeral ? hex(0x1B2733) : pal::white;
+                                     t.outline = copy.darkNumeral ? pal::white : hex(0x1B2733);
+                                     t.outlineWidth = 2;
+                                     text(cr, std::to_string(copy.numeral), 23, 23, 36, 36, t);
+                                 }});
         }
     }
 
@@ -776,8 +832,9 @@ Skeleton tutorial() {
         showLine(a, "l2", ab, nullptr);
         a.timelines.push_back(tl("l2_overlay", "alpha", {k(0, {0}), k(2.6, {1}, "step")}));
         a.timelines.push_back(regions("l2_overlay", {{0, "t_ovfin"}}));
-        a.timelines.push_back(tl("l2_arrow", "translate", {k(0, lerp(ab, 0.1)), k(1.2, lerp(ab, 0.9)),
-                                                           k(1.2001, lerp(ab, 0.1)), k(2.4, lerp(ab, 0.9))}));
+        a.timelines.push_back(
+            tl("l2_arrow", "translate",
+               {k(0, lerp(ab, 0.1)), k(1.2, lerp(ab, 0.9)), k(1.2001, lerp(ab, 0.1)), k(2.4, lerp(ab, 0.9))}));
         a.timelines.push_back(tl("l2_arrow", "alpha", {k(0, {1}), k(2.6, {0}, "step")}));
         std::vector<Pass> passes = {{ab, 1.8, 2.6, "t_ovfin"}};
         trail(a, "l2", passes);
@@ -822,9 +879,12 @@ Skeleton tutorial() {
         trail(a, "bc", {second});
         trail(a, "ca", {third});
         pins(a, {{tAB.ax, tAB.ay}, {tAB.bx, tAB.by}, {tBC.bx, tBC.by}});
-        ringFollows(a, {k(0, {tAB.ax, tAB.ay}), k(1.0, {tAB.bx, tAB.by}, "step"), k(1.9, {tBC.bx, tBC.by}, "step"),
-                        k(2.85, {tCA.bx, tCA.by}, "step"), k(3.8, {tAB.bx, tAB.by}, "step")}, 4.4);
-        fingerTrack(a, fingerPath(tAB, {first, second, third, last}), {k(0, {0}), k(0.2, {1}), k(4.3, {1}), k(4.6, {0})});
+        ringFollows(a,
+                    {k(0, {tAB.ax, tAB.ay}), k(1.0, {tAB.bx, tAB.by}, "step"), k(1.9, {tBC.bx, tBC.by}, "step"),
+                     k(2.85, {tCA.bx, tCA.by}, "step"), k(3.8, {tAB.bx, tAB.by}, "step")},
+                    4.4);
+        fingerTrack(a, fingerPath(tAB, {first, second, third, last}),
+                    {k(0, {0}), k(0.2, {1}), k(4.3, {1}), k(4.6, {0})});
         s.animations.push_back(a);
     }
     return s;
@@ -849,15 +909,15 @@ void emit(Catalog& out, std::vector<TextFile>& files, Skeleton s) {
     files.push_back({"spine/" + s.name + ".json", skeletonJson(s)});
     std::vector<Region> regs = s.regions;
     out.push_back({"spine/" + s.name + ".webp", pageW, pageH, [regs](cairo_t* cr) {
-        for (const Region& r : regs) {
-            cairo_save(cr);
-            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-            cairo_clip(cr);
-            cairo_translate(cr, r.x, r.y);
-            r.draw(cr);
-            cairo_restore(cr);
-        }
-    }});
+                       for (const Region& r : regs) {
+                           cairo_save(cr);
+                           cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+                           cairo_clip(cr);
+                           cairo_translate(cr, r.x, r.y);
+                           r.draw(cr);
+                           cairo_restore(cr);
+                       }
+                   }});
 }
 
 }  // namespace

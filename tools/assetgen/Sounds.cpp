@@ -37,7 +37,8 @@ struct Mixer {
         for (size_t i = 0; i < n; ++i) {
             double t = static_cast<double>(i) / kRate;
             double env = std::min(1.0, i / attack) * std::exp(-t / decay);
-            double v = std::sin(2 * M_PI * hz * t) + brightness * std::sin(2 * M_PI * hz * 2.0 * t) * std::exp(-t / (decay * 0.4)) +
+            double v = std::sin(2 * M_PI * hz * t) +
+                       brightness * std::sin(2 * M_PI * hz * 2.0 * t) * std::exp(-t / (decay * 0.4)) +
                        brightness * 0.5 * std::sin(2 * M_PI * hz * 3.01 * t) * std::exp(-t / (decay * 0.25));
             add(s0 + i, gain * env * v);
         }
@@ -113,7 +114,8 @@ std::vector<int16_t> music() {
     // A short melody over the last two bars of each half.
     const int tune[2][5] = {{76, 74, 72, 74, 79}, {76, 72, 74, 71, 72}};
     for (int h = 0; h < 2; ++h)
-        for (int i = 0; i < 5; ++i) m.pluck(h * 12 + 6 + i * 0.75 + (i == 4 ? 0.375 : 0), midiHz(tune[h][i]), 0.09, 0.9, 0.4);
+        for (int i = 0; i < 5; ++i)
+            m.pluck(h * 12 + 6 + i * 0.75 + (i == 4 ? 0.375 : 0), midiHz(tune[h][i]), 0.09, 0.9, 0.4);
     return m.finish(0.5);
 }
 

@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
     if (list) {
         for (const Picture& p : pictures) std::printf("%s\n", p.path.c_str());
         for (const TextFile& f : files) std::printf("%s\n", f.path.c_str());
-        for (const char* s : {"sound/wav/sound_1.wav", "sound/wav/sound_2.wav", "sound/wav/sound_3.wav",
-                              "sound/wav/sound_4.wav", "sound/wav/sound_5.wav", "sound/wav/sound_6.wav",
-                              "sound/wav/sound_7.wav"})
+        for (const char* s :
+             {"sound/wav/sound_1.wav", "sound/wav/sound_2.wav", "sound/wav/sound_3.wav", "sound/wav/sound_4.wav",
+              "sound/wav/sound_5.wav", "sound/wav/sound_6.wav", "sound/wav/sound_7.wav"})
             std::printf("%s\n", s);
         if (outDir.empty() && sheetPath.empty()) return 0;
     }
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         if (r.surface) cairo_surface_destroy(r.surface);
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("bw-assetgen: %zu pictures, %zu skeleton files, %zu sounds in %.1f s%s\n", pictures.size(), files.size(),
-                sounds.size(), secs, failures ? " (with errors)" : "");
+    std::printf("bw-assetgen: %zu pictures, %zu skeleton files, %zu sounds in %.1f s%s\n", pictures.size(),
+                files.size(), sounds.size(), secs, failures ? " (with errors)" : "");
     return failures ? 1 : 0;
 }

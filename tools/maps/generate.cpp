@@ -173,7 +173,8 @@ int generateCommand(const std::vector<std::string>& args) {
         }
         progress.step(stage - first + 1, stage);
     }
-    if (!quiet) std::fprintf(stderr, "wrote %d map files for stages %d to %d (seed %" PRIu64 ")\n", files, first, last, seed);
+    if (!quiet)
+        std::fprintf(stderr, "wrote %d map files for stages %d to %d (seed %" PRIu64 ")\n", files, first, last, seed);
     return 0;
 }
 

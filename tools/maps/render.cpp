@@ -32,9 +32,12 @@ struct Rgb {
 // Colours by passes demanded, like the game's line colours.
 Rgb passColour(int passes) {
     switch (passes) {
-        case 1: return {0.85, 0.85, 0.80};
-        case 2: return {0.30, 0.60, 0.95};
-        default: return {0.95, 0.40, 0.35};
+        case 1:
+            return {0.85, 0.85, 0.80};
+        case 2:
+            return {0.30, 0.60, 0.95};
+        default:
+            return {0.95, 0.40, 0.35};
     }
 }
 

@@ -1,8 +1,8 @@
 // bw-maps solve: the path check on a file's board, printed as one JSON object.
-#include <cstdio>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cstdio>
 
 #include "commands.h"
 #include "game/puzzle/line_table.h"

@@ -57,7 +57,6 @@ bool clearException(JNIEnv* env) {
     return true;
 }
 
-
 }  // namespace
 
 void setJavaVM(JavaVM* vm) { gVm = vm; }
@@ -88,7 +87,10 @@ std::u16string utf8ToUtf16(const std::string& s) {
         if (b0 < 0x80) {
             cp = b0;
         } else {
-            size_t need = (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE0 && b0 <= 0xEF) ? 3 : (b0 >= 0xF0 && b0 <= 0xF4) ? 4 : 0;
+            size_t need = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
+                          : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
+                          : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
+                                                       : 0;
             if (need && i + need <= n) {
                 char32_t v = b0 & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
                 bool ok = true;
@@ -184,17 +186,24 @@ std::optional<PlatformValue> JniPlatformChannel::call(const std::string& cls, co
         const PlatformValue& a = args[k];
         switch (params[k]) {
             case 'I':
-                if (auto* v = std::get_if<int32_t>(&a)) values[k].i = *v;
-                else return std::nullopt;
+                if (auto* v = std::get_if<int32_t>(&a))
+                    values[k].i = *v;
+                else
+                    return std::nullopt;
                 break;
             case 'J':
-                if (auto* v = std::get_if<int64_t>(&a)) values[k].j = *v;
-                else if (auto* w = std::get_if<int32_t>(&a)) values[k].j = *w;
-                else return std::nullopt;
+                if (auto* v = std::get_if<int64_t>(&a))
+                    values[k].j = *v;
+                else if (auto* w = std::get_if<int32_t>(&a))
+                    values[k].j = *w;
+                else
+                    return std::nullopt;
                 break;
             case 'Z':
-                if (auto* v = std::get_if<bool>(&a)) values[k].z = *v ? JNI_TRUE : JNI_FALSE;
-                else return std::nullopt;
+                if (auto* v = std::get_if<bool>(&a))
+                    values[k].z = *v ? JNI_TRUE : JNI_FALSE;
+                else
+                    return std::nullopt;
                 break;
             case 'S':
                 if (auto* v = std::get_if<std::string>(&a)) {
@@ -204,17 +213,26 @@ std::optional<PlatformValue> JniPlatformChannel::call(const std::string& cls, co
                     return std::nullopt;
                 }
                 break;
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
 
     const jvalue* argv = values.empty() ? nullptr : values.data();
     PlatformValue result;
     switch (ret) {
-        case 'V': env->CallStaticVoidMethodA(klass, mid, argv); break;
-        case 'I': result = static_cast<int32_t>(env->CallStaticIntMethodA(klass, mid, argv)); break;
-        case 'J': result = static_cast<int64_t>(env->CallStaticLongMethodA(klass, mid, argv)); break;
-        case 'Z': result = env->CallStaticBooleanMethodA(klass, mid, argv) == JNI_TRUE; break;
+        case 'V':
+            env->CallStaticVoidMethodA(klass, mid, argv);
+            break;
+        case 'I':
+            result = static_cast<int32_t>(env->CallStaticIntMethodA(klass, mid, argv));
+            break;
+        case 'J':
+            result = static_cast<int64_t>(env->CallStaticLongMethodA(klass, mid, argv));
+            break;
+        case 'Z':
+            result = env->CallStaticBooleanMethodA(klass, mid, argv) == JNI_TRUE;
+            break;
         case 'S': {
             auto s = static_cast<jstring>(env->CallStaticObjectMethodA(klass, mid, argv));
             if (clearException(env)) return std::nullopt;
@@ -223,7 +241,8 @@ std::optional<PlatformValue> JniPlatformChannel::call(const std::string& cls, co
             result = platformStringToUtf8(env, s);
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
     // A method that threw gives no answer; the exception must not reach the next JNI call.
     if (clearException(env)) return std::nullopt;

@@ -13,8 +13,8 @@ public:
     explicit JniPlatformChannel(JavaVM* vm) : vm(vm) {}
     // Attaches the calling thread if needed; nullopt when the class, the method or the argument
     // conversion fails, or when the method throws.
-    std::optional<PlatformValue> call(const std::string& cls, const std::string& method,
-                                      const std::string& signature, const PlatformArgs& args) override;
+    std::optional<PlatformValue> call(const std::string& cls, const std::string& method, const std::string& signature,
+                                      const PlatformArgs& args) override;
 
 private:
     JavaVM* vm;

@@ -138,9 +138,12 @@ public:
                 case SDL_FINGERUP: {
                     Vec2 p(e.tfinger.x * 720.0f, 1280.0f - e.tfinger.y * 1280.0f);
                     int id = static_cast<int>(e.tfinger.fingerId) + 1;
-                    if (e.type == SDL_FINGERDOWN) dispatcher.touchBegan(id, p);
-                    else if (e.type == SDL_FINGERMOTION) dispatcher.touchMoved(id, p);
-                    else dispatcher.touchEnded(id, p);
+                    if (e.type == SDL_FINGERDOWN)
+                        dispatcher.touchBegan(id, p);
+                    else if (e.type == SDL_FINGERMOTION)
+                        dispatcher.touchMoved(id, p);
+                    else
+                        dispatcher.touchEnded(id, p);
                     break;
                 }
                 case SDL_KEYDOWN:

@@ -42,8 +42,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
         t.backendRelease(t.backendHandle);
         t.backendHandle = nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         t.getPixelsWide(), t.getPixelsHigh());
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.getPixelsWide(),
+                                         t.getPixelsHigh());
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, t.getPixels().data(), t.getPixelsWide() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -1,12 +1,12 @@
 // The JNI library's HTTPS set-up for the agreement and cross-promotion: servers from the environment.
+#include "game/platform/jni/agree_servers.h"
+
 #include <cstdlib>
 #include <string>
 
 #include "engine/Http.h"
 #include "engine/HttpCurl.h"
 #include "game/promo/ContentServer.h"
-
-#include "game/platform/jni/agree_servers.h"
 
 namespace {
 std::string env(const char* name) {

@@ -19,9 +19,9 @@ const char* raw(const std::optional<std::string>& s) { return s ? s->c_str() : n
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_quovana_plugins_MoreManager_NativeMoreSet(JNIEnv* env, jclass, jstring idKey,
-                                                                           jstring imgType, jstring country,
-                                                                           jstring ownId, jstring fifth, jint layout,
-                                                                           jint noPage) {
+                                                                          jstring imgType, jstring country,
+                                                                          jstring ownId, jstring fifth, jint layout,
+                                                                          jint noPage) {
     auto key = text(env, idKey), type = text(env, imgType), where = text(env, country), own = text(env, ownId),
          last = text(env, fifth);
     MoreManager::platformMoreSet(raw(key), raw(type), raw(where), raw(own), raw(last), static_cast<int>(layout),
@@ -29,7 +29,7 @@ JNIEXPORT void JNICALL Java_com_quovana_plugins_MoreManager_NativeMoreSet(JNIEnv
 }
 
 JNIEXPORT void JNICALL Java_com_quovana_plugins_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
-                                                                                  jstring packageName) {
+                                                                                 jstring packageName) {
     auto name = text(env, packageName);
     MoreManager::platformInstallPackage(raw(name));
 }
