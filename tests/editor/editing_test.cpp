@@ -5,7 +5,7 @@ using bwtest::EditorTest;
 using eng::Vec2;
 
 namespace {
-const Vec2 kA(200, 400), kB(400, 400), kC(400, 600), kD(200, 600);
+const Vec2 kA(200, 400), kB(400, 400), kC(400, 600);
 }  // namespace
 
 TEST_F(EditorTest, ThreeTapsInOneRoopMakeAChainOfThreePinsAndTwoLines) {
