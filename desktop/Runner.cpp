@@ -11,6 +11,7 @@
 #include "desktop/InputScript.h"
 #include "desktop/MoreScript.h"
 #include "desktop/Options.h"
+#include "desktop/ResourceRoot.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -58,7 +59,13 @@ int runBrindlewick(int argc, char** argv) {
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
     std::vector<std::string> roots;
     for (auto& r : o.resources) roots.push_back(withSlash(r));
-    roots.push_back(BW_BUILTIN_RESOURCE_DIR);
+    std::string builtin = builtinResourceRoot(executablePath());
+    if (builtin.empty()) {
+        std::fprintf(stderr, "brindlewick: no resource tree beside %s (looked for ../share/brindlewick/)\n",
+                     executablePath().c_str());
+    } else {
+        roots.push_back(builtin);
+    }
     auto& files = eng::FileUtils::getInstance();
     files.setSearchRoots(roots);
     files.setWritablePath(o.writable.empty() ? defaultWritable() : withSlash(o.writable));

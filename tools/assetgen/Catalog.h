@@ -37,6 +37,8 @@ void addPopupPictures(Catalog& out);
 void addOtherPictures(Catalog& out);
 // Skeleton pages go to the pictures, the skeleton and atlas texts to `files`.
 void addSkeletons(Catalog& out, std::vector<TextFile>& files);
+// The program's icon at each size, as dir + "<size>.png" (for the desktop menus, not the game).
+void addAppIcons(Catalog& out, const std::string& dir, const std::vector<int>& sizes);
 
 struct Sound {
     std::string path;

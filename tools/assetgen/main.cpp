@@ -48,8 +48,9 @@ struct Rendered {
 
 void usage(FILE* f) {
     std::fprintf(f,
-                 "usage: bw-assetgen [--out DIR] [--contact-sheet FILE.png] [--list]\n"
+                 "usage: bw-assetgen [--out DIR] [--icons DIR] [--contact-sheet FILE.png] [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
+                 "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512)\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
                  "  --list                  print every path the generator writes\n");
 }
@@ -128,12 +129,14 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheetPath;
+    std::string outDir, sheetPath, iconDir;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (a == "--icons" && i + 1 < argc) {
+            iconDir = argv[++i];
         } else if (a == "--contact-sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
         } else if (a == "--list") {
@@ -147,11 +150,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outDir.empty() && sheetPath.empty() && !list) {
+    if (outDir.empty() && sheetPath.empty() && iconDir.empty() && !list) {
         usage(stderr);
         return 2;
     }
     if (!outDir.empty() && outDir.back() != '/') outDir += '/';
+    if (!iconDir.empty() && iconDir.back() != '/') iconDir += '/';
 
     auto started = std::chrono::steady_clock::now();
     Catalog pictures;
@@ -190,6 +194,26 @@ int main(int argc, char** argv) {
         g_object_unref(layout);
         cairo_destroy(cr);
         cairo_surface_destroy(s);
+    }
+
+    if (!iconDir.empty()) {
+        Catalog icons;
+        addAppIcons(icons, iconDir, {48, 64, 128, 256, 512});
+        bool iconsOk = true;
+        for (const Picture& p : icons) {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+            cairo_t* cr = cairo_create(surface);
+            p.draw(cr);
+            bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && writePng(surface, p.path);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            if (!ok) {
+                std::fprintf(stderr, "bw-assetgen: cannot make %s\n", p.path.c_str());
+                iconsOk = false;
+            }
+        }
+        if (!iconsOk) return 1;
+        if (outDir.empty() && sheetPath.empty()) return 0;
     }
 
     std::vector<Rendered> rendered(pictures.size());
