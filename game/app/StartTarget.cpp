@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
 #include "game/editor/MapTool.h"
 #include "game/play/GameScene.h"
-#include "game/puzzle/GameManager.h"
 
 namespace {
 // Designers may try boards beyond the shipped stages, up to the editor's range.
