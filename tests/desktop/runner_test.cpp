@@ -92,6 +92,24 @@ TEST(Runner, FramesAndScreenshotWriteAFullSizePicture) {
     EXPECT_EQ(be32(20), 1280u);
 }
 
+TEST(Runner, EditorSaveWithoutResourcesGoesToTheWritableFolder) {
+    bwtest::TempDir dir;
+    const std::string shippedPath = std::string(BW_BINARY_DIR) + "resources/data/map_stage1.json";
+    const std::string shipped = bwtest::readText(shippedPath);
+    ASSERT_FALSE(shipped.empty());
+    // The editor opens on stage 1, round 1: load the shipped board, then save it.
+    GameRun r =
+        runGame(dir, "--platform quiet --start editor", "wait 3\ntap 360 1140\nwait 0.5\ntap 360 1215\nwait 0.5\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto log = bwtest::linesOf(r.log);
+    const size_t save = indexOf(log, "MAPSAVE :: SAVE");
+    ASSERT_NE(save, std::string::npos) << r.log;
+    ASSERT_LT(save + 1, log.size());
+    EXPECT_EQ(log[save + 1], "MAPSAVE :: FOLDER " + dir.path + "data/maps/");
+    EXPECT_EQ(bwtest::readText(shippedPath), shipped);
+    EXPECT_FALSE(bwtest::readText(dir.path + "data/maps/data/map_stage1.json").empty());
+}
+
 TEST(ScriptLine, WordsAndJsonStrings) {
     struct Case {
         std::string line;
