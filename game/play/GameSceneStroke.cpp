@@ -12,7 +12,6 @@ constexpr float kDirectionTolerance = 5.0f;
 constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
-constexpr int kPassEffect = 2;
 
 float degreesOf(eng::Vec2 from, eng::Vec2 to) {
     return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846);
@@ -29,12 +28,12 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 }  // namespace
 
 int GameScene::getLineIndex(int from, int to) {
-    if (from == kNone || playState != 0) return kNone;
+    if (from == kNone || playState != kPlaying) return kNone;
     return stroke.lineIndex(from, to);
 }
 
 int GameScene::openLineIndex(int from, int to) {
-    if (playState != 0) return kNone;
+    if (playState != kPlaying) return kNone;
     return stroke.openLineIndex(from, to);
 }
 
@@ -46,7 +45,7 @@ void GameScene::checkAddLine(int pin) {
     showStroke();
     changeLayer();
     changePinColor();
-    SoundManager::getInstance()->onEffect(kPassEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
 }
 
 void GameScene::showStroke() {
@@ -92,7 +91,7 @@ bool GameScene::isStageClear() {
 }
 
 bool GameScene::onTouchBegan(eng::Touch& touch) {
-    if (playState != 0 || touching || pins.empty() || lines.empty()) return false;
+    if (playState != kPlaying || touching || pins.empty() || lines.empty()) return false;
     touching = true;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
@@ -144,7 +143,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
 }
 
 void GameScene::onTouchMoved(eng::Touch& touch) {
-    if (playState != 0 || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
+    if (playState != kPlaying || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
     bool nothingPassed = touchMovedCheckPin(p);
@@ -207,7 +206,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
 }
 
 void GameScene::onTouchEnded(eng::Touch&) {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     touching = false;
     hideGuideLine();
     if (isStageClear()) mapClear();

@@ -6,7 +6,6 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpCurl.h"
 #include "engine/Texture.h"
 #include "game/platform/ContentServer.h"
 
@@ -74,7 +73,7 @@ std::string MoreManager::localFileFor(const std::string& url) const {
 void MoreManager::fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done) {
     eng::HttpRequest request;
     request.url = url;
-    request.connectTimeoutSeconds = 10;
+    request.connectTimeoutSeconds = eng::kConnectTimeoutSeconds;
     request.totalTimeoutSeconds = totalSeconds;
     request.maxBytes = maxBytes;
     request.tag = "more";
