@@ -3,9 +3,9 @@
 
 #include "engine/Action.h"
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/puzzle/line_table.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
