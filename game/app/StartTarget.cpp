@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/editor/MapTool.h"
 #include "game/play/GameScene.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
