@@ -219,6 +219,7 @@ void GameScene::changeLayer() {
 }
 
 void GameScene::removeMap() {
+    stopDeadEndCue();
     auto layer = self();
     for (auto& l : lines) l.removeSprite(layer);
     lines.clear();

@@ -88,6 +88,7 @@ void GameScene::undoBtn(eng::Node*) {
     if (playState != kPlaying) return;
     SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
     switch (stroke.undo()) {
         case puzzle::UndoResult::NoPass:
@@ -108,6 +109,7 @@ void GameScene::resetBtn(eng::Node*) {
     if (playState != kPlaying || hintActive) return;
     SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
     hideAllPinSelections();
     bool shown = stroke.reset();
