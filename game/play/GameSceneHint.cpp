@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

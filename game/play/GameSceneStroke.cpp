@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/puzzle/line_table.h"
-#include "game/ui/SoundManager.h"
 
 namespace {
 constexpr float kStartPinCatchDistance = 50.0f;

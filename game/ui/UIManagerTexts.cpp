@@ -4,7 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextTable.h"
 
