@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 namespace {
 
