@@ -7,6 +7,8 @@
 #include "game/promo/ContentServer.h"
 
 namespace {
+// 9999-12-31T23:59:59Z.
+constexpr double kLatestNow = 253402300799.0;
 bool needsValue(const std::string& flag) {
     return flag == "--resources" || flag == "--writable" || flag == "--lang" || flag == "--now" ||
            flag == "--platform" || flag == "--log" || flag == "--platform-log" || flag == "--input-script" ||
@@ -79,8 +81,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--now") {
             char* end = nullptr;
             double t = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || t < 0) {
-                error = "--now takes seconds since 1970";
+            // Finite and within years 1970 to 9999: the clock's integer conversions hold for these.
+            if (end == v.c_str() || *end != '\0' || !(t >= 0 && t <= kLatestNow)) {
+                error = "--now takes seconds since 1970 (0 to 253402300799)";
                 return false;
             }
             o.now = t;
