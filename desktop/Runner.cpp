@@ -25,21 +25,6 @@
 #include "game/app/StartTarget.h"
 #include "game/promo/ContentServer.h"
 
-namespace {
-
-std::string withSlash(std::string p) {
-    if (!p.empty() && p.back() != '/') p += '/';
-    return p;
-}
-
-std::string defaultWritable() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return withSlash(x) + "brindlewick/";
-    if (const char* h = std::getenv("HOME"); h && *h) return withSlash(h) + ".local/share/brindlewick/";
-    return "./brindlewick-data/";
-}
-
-}  // namespace
-
 int runBrindlewick(int argc, char** argv) {
     Options o;
     std::string error;
@@ -61,12 +46,9 @@ int runBrindlewick(int argc, char** argv) {
     // the host process's signals alone.
     std::signal(SIGXFSZ, SIG_IGN);
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
-    std::vector<std::string> roots;
-    for (auto& r : o.resources) roots.push_back(withSlash(r));
-    roots.push_back(BW_BUILTIN_RESOURCE_DIR);
     auto& files = eng::FileUtils::getInstance();
-    files.setSearchRoots(roots);
-    files.setWritablePath(o.writable.empty() ? defaultWritable() : withSlash(o.writable));
+    files.setWritablePath(o.writable.empty() ? eng::defaultWritablePath() : o.writable);
+    files.useStandardRoots(o.resources, BW_BUILTIN_RESOURCE_DIR);
 
     // The game's wall clock: virtual when headless or when a start time is given.
     if (o.headless || o.now) {

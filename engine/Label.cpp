@@ -126,8 +126,10 @@ void Label::render() {
     texture.reset();
     textSize = Size();
     int size = std::max(1, static_cast<int>(fontSize + 0.5f));
-    if (!text.empty() && ttfReady()) {
-        TTF_Font* font = chooseFont(fontFile, text, size);
+    // Malformed bytes are drawn as U+FFFD, decoded the one way the rest of the engine decodes.
+    const std::string shown = toValidUtf8(text);
+    if (!shown.empty() && ttfReady()) {
+        TTF_Font* font = chooseFont(fontFile, shown, size);
         if (font) {
             TTF_SetFontOutline(font, 0);
             int wrap = box.width > 0 ? static_cast<int>(box.width) : 0;
@@ -135,12 +137,12 @@ void Label::render() {
                                           : hAlign == TextHAlignment::CENTER ? TTF_WRAPPED_ALIGN_CENTER
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
             SDL_Color fg{textColor.r, textColor.g, textColor.b, textColor.a};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg, static_cast<Uint32>(wrap));
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), fg, static_cast<Uint32>(wrap));
             SDL_Surface* outline = nullptr;
             if (glyphs && outlineWidth > 0) {
                 TTF_SetFontOutline(font, outlineWidth);
                 SDL_Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a};
-                outline = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), oc,
+                outline = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), oc,
                                                          static_cast<Uint32>(wrap > 0 ? wrap + 2 * outlineWidth : 0));
                 TTF_SetFontOutline(font, 0);
             }

@@ -37,7 +37,8 @@ constexpr ScoreAchievement kScoreAchievements[] = {{5, 4}, {10, 5}, {20, 6}, {30
 
 void GameScene::mapClear() {
     popupState = kPopupCleared;
-    strokeStartPin = currentPin = kNone;
+    stroke.finish();
+    showStroke();
     hideAllPinSelections();
     playState = 1;
 
