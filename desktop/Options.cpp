@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 namespace {
 // 9999-12-31T23:59:59Z.

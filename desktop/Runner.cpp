@@ -23,7 +23,7 @@
 #include "engine/backend/Backend.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartTarget.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 int runBrindlewick(int argc, char** argv) {
     Options o;

@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/app/SafeareaManager.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
+#include "game/board/SceneLayer.h"
+#include "game/board/SpriteManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -238,6 +238,7 @@ void GameScene::changeLayer() {
 }
 
 void GameScene::removeMap() {
+    stopDeadEndCue();
     auto layer = self();
     for (auto& l : lines) l.removeSprite(layer);
     lines.clear();

@@ -17,10 +17,10 @@
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/SafeMath.h"
+#include "game/board/SoundManager.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerScreens.h"
 #include "game/player/Uuid.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
 #include "engine/Texture.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 namespace {
 

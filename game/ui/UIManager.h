@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "game/menu/StageButton.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/StageButton.h"
 
 namespace eng {
 class Label;
@@ -117,6 +117,9 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // The stroke is stuck: undo and reset pulse until the cue is stopped.
+    void startDeadEndCue();
+    void stopDeadEndCue();
     std::string selectImageFont(int family, char c) const;
     void setStage(int stage);
     void setRound(int round, int roundCount);

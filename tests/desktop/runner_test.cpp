@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -108,6 +109,31 @@ TEST(Runner, EditorSaveWithoutResourcesGoesToTheWritableFolder) {
     EXPECT_EQ(log[save + 1], "MAPSAVE :: FOLDER " + dir.path + "data/maps/");
     EXPECT_EQ(bwtest::readText(shippedPath), shipped);
     EXPECT_FALSE(bwtest::readText(dir.path + "data/maps/data/map_stage1.json").empty());
+}
+
+TEST(Runner, StartOpensItsSceneWithoutTheMainMenu) {
+    struct Case {
+        const char* target;
+        const char* screen;  // the screen report the scene sends; "" for none
+        bool music;
+    };
+    for (const auto& c : {Case{"stage:3", "[\"sendAll\",31,\"STAGE\"]", true},
+                          Case{"challenge:2", "[\"sendAll\",31,\"MINI\"]", true}, Case{"editor", "", false}}) {
+        SCOPED_TRACE(c.target);
+        bwtest::TempDir dir;
+        GameRun r = runGame(dir, std::string("--platform quiet --start ") + c.target, "wait 3\n");
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        auto calls = bwtest::linesOf(r.platformLog);
+        EXPECT_EQ(indexOf(calls, "[\"sendAll\",31,\"MAIN\"]"), std::string::npos) << r.platformLog;
+        if (*c.screen) {
+            EXPECT_NE(indexOf(calls, c.screen), std::string::npos) << r.platformLog;
+        }
+        auto log = bwtest::linesOf(r.log);
+        EXPECT_EQ(indexOf(log, "SAVE :: SAVE"), std::string::npos) << r.log;
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "data/playerInfomation.json"));
+        EXPECT_NE(indexOf(log, "textFileNamae :: tex/en.txt"), std::string::npos) << r.log;
+        EXPECT_EQ(indexOf(log, "BGM ON") != std::string::npos, c.music) << r.log;
+    }
 }
 
 TEST(ScriptLine, WordsAndJsonStrings) {

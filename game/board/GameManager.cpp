@@ -1,5 +1,5 @@
 // The game manager's instance and its map files: names, round counts, reading, writing, deleting.
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 
 #include <filesystem>
 #include <system_error>
