@@ -9,7 +9,7 @@
 #include "engine/Http.h"
 #include "engine/PictureHeader.h"
 #include "engine/Texture.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 #include "game/promo/MoreManager.h"
 #include "support/test_env.h"
 
