@@ -12,7 +12,8 @@
 namespace {
 
 const std::string kRoot = BW_TEST_RESOURCE_DIR;
-const std::vector<std::string> kLanguages = {"en", "ko", "id", "es", "pt", "de", "fr"};
+const std::vector<std::string> kLanguages = {"de", "en", "es", "fr", "hi", "id", "it",  "ja",
+                                             "ko", "pt", "ru", "th", "tr", "vi", "zhs", "zht"};
 
 // Pictures named without a language suffix.
 const std::vector<std::string> kPictures = {
@@ -177,7 +178,7 @@ std::vector<std::string> everyPicture() {
 
 TEST(AssetPictures, EveryNamedPictureAndLanguageVariantDecodes) {
     std::vector<std::string> all = everyPicture();
-    EXPECT_EQ(all.size(), 73u + 40u + 6u + 36u * 7u);
+    EXPECT_EQ(all.size(), 73u + 40u + 6u + 36u * 16u);
     for (const std::string& name : all) {
         Picture p = decode(name);
         EXPECT_GT(p.width, 0) << name;
@@ -194,6 +195,22 @@ TEST(AssetPictures, LanguageVariantsOfOneBaseShareTheirSize) {
             EXPECT_EQ(p.width, en.width) << base << lang;
             EXPECT_EQ(p.height, en.height) << base << lang;
         }
+    }
+}
+
+TEST(AssetPictures, EveryLanguageDrawsItsOwnWords) {
+    // A language whose pictures equal the English ones was copied, not drawn; only loanwords
+    // (German "Shop", "Gold", "Videos") may read the same as in English.
+    for (const std::string& lang : kLanguages) {
+        if (lang == "en") continue;
+        std::vector<std::string> same;
+        for (const std::string& base : kLanguageBases) {
+            Picture p = decode(base + lang + ".webp"), en = decode(base + "en.webp");
+            ASSERT_GT(p.width, 0) << base << lang;
+            if (p.rgba == en.rgba) same.push_back(base);
+        }
+        EXPECT_LE(same.size(), kLanguageBases.size() / 5)
+            << lang << " shares " << ::testing::PrintToString(same) << " with English";
     }
 }
 
