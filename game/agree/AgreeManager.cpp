@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/Http.h"
 #include "engine/PlatformCall.h"
+#include "engine/SafeMath.h"
 #include "engine/UserDefault.h"
 #include "game/platform/ContentServer.h"
 
@@ -57,7 +58,7 @@ bool AgreeManager::is_AgreeSceneView() {
         cdn_connect();
         return sceneNeeded;
     }
-    int64_t days = (startTime - static_cast<int64_t>(saved)) / kSecondsPerDay;
+    int64_t days = eng::saturatingSub<int64_t>(startTime, saved) / kSecondsPerDay;
     if (days >= savedCheckDay) cdn_connect();
     return sceneNeeded;
 }
