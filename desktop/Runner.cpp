@@ -2,6 +2,7 @@
 #include "desktop/Runner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -23,22 +24,7 @@
 #include "engine/backend/Backend.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartTarget.h"
-#include "game/promo/ContentServer.h"
-
-namespace {
-
-std::string withSlash(std::string p) {
-    if (!p.empty() && p.back() != '/') p += '/';
-    return p;
-}
-
-std::string defaultWritable() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return withSlash(x) + "brindlewick/";
-    if (const char* h = std::getenv("HOME"); h && *h) return withSlash(h) + ".local/share/brindlewick/";
-    return "./brindlewick-data/";
-}
-
-}  // namespace
+#include "game/platform/ContentServer.h"
 
 int runBrindlewick(int argc, char** argv) {
     Options o;
@@ -56,19 +42,19 @@ int runBrindlewick(int argc, char** argv) {
         return 0;
     }
 
+    // Past a file-size limit a write fails with EFBIG and the save says so; the default action
+    // of SIGXFSZ would end the game instead. Only the program does this: the JNI library leaves
+    // the host process's signals alone.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
-    std::vector<std::string> roots;
-    for (auto& r : o.resources) roots.push_back(withSlash(r));
     std::string builtin = builtinResourceRoot(executablePath());
     if (builtin.empty()) {
         std::fprintf(stderr, "brindlewick: no resource tree beside %s (looked for ../share/brindlewick/)\n",
                      executablePath().c_str());
-    } else {
-        roots.push_back(builtin);
     }
     auto& files = eng::FileUtils::getInstance();
-    files.setSearchRoots(roots);
-    files.setWritablePath(o.writable.empty() ? defaultWritable() : withSlash(o.writable));
+    files.setWritablePath(o.writable.empty() ? eng::defaultWritablePath() : o.writable);
+    files.useStandardRoots(o.resources, builtin);
 
     // The game's wall clock: virtual when headless or when a start time is given.
     if (o.headless || o.now) {

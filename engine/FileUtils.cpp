@@ -1,13 +1,16 @@
 // File access: resource lookup through ordered roots, the writable directory and crash-safe writes.
 #include "engine/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,19 +33,6 @@ bool isRegularish(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string defaultWritablePath() {
-    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return withSlash(xdg) + "brindlewick/";
-    const char* home = std::getenv("HOME");
-    std::string base = home && home[0] ? home : "";
-    if (base.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
-    }
-    if (base.empty()) base = "/tmp";
-    return withSlash(base) + ".local/share/brindlewick/";
 }
 
 // Directory part of a path, with its trailing '/'; "./" for a bare name.
@@ -89,6 +79,20 @@ int createTempBeside(const std::string& target, std::string& tempPath) {
 
 }  // namespace
 
+std::string defaultWritablePath() {
+    if (const char* own = std::getenv("BRINDLEWICK_WRITABLE"); own && own[0]) return withSlash(own);
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "brindlewick/";
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+    }
+    if (base.empty()) base = "/tmp";
+    return withSlash(base) + ".local/share/brindlewick/";
+}
+
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
@@ -101,6 +105,35 @@ void FileUtils::setSearchRoots(const std::vector<std::string>& newRoots) {
     for (const auto& r : newRoots) {
         if (!r.empty()) roots.push_back(withSlash(r));
     }
+    writeRoot = roots.empty() ? std::string() : roots.front();
+    readOnlyRoot.clear();
+}
+
+void FileUtils::useStandardRoots(const std::vector<std::string>& given, const std::string& builtin) {
+    std::vector<std::string> all(given.begin(), given.end());
+    const std::string maps = writable + "maps/";
+    all.push_back(maps);
+    all.push_back(builtin);
+    setSearchRoots(all);
+    writeRoot = given.empty() || given.front().empty() ? maps : withSlash(given.front());
+    if (!builtin.empty()) {
+        char resolved[PATH_MAX];
+        readOnlyRoot = withSlash(::realpath(builtin.c_str(), resolved) ? resolved : builtin);
+    }
+}
+
+bool FileUtils::insideReadOnly(const std::string& path) {
+    if (readOnlyRoot.empty()) return false;
+    // Resolved through the deepest folder that exists, so links and ".." cannot slip past.
+    std::string dir = directoryOf(path);
+    char resolved[PATH_MAX];
+    while (!::realpath(dir.c_str(), resolved)) {
+        if (dir.size() <= 1) return false;
+        dir = directoryOf(dir.substr(0, dir.size() - 1));
+    }
+    if (withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) != 0) return false;
+    error = std::strerror(EROFS);
+    return true;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -131,18 +164,70 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 bool FileUtils::readFile(const std::string& name, std::string& out) const {
+    return readRegularFile(name, out, kDefaultReadCap) == ReadResult::Ok;
+}
+
+FileUtils::ReadResult FileUtils::readRegularFile(const std::string& name, std::string& out, size_t maxBytes) const {
     out.clear();
     std::string full = fullPathForFilename(name);
-    if (full.empty() || isDirectory(full)) return false;
-    FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
+    if (full.empty()) return ReadResult::Missing;
+    // Non-blocking, so opening a FIFO with no writer returns at once; fstat then refuses it.
+    int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadResult::Refused;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return ReadResult::Refused;
+    }
+    return ReadResult::Ok;
+}
+
+int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName) {
+    const std::string prefix = "." + baseName;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t tmp = baseName.empty() ? entry.rfind(".tmp-") : prefix.size();
+        if (tmp == std::string::npos || tmp == 0 || entry.compare(tmp, 5, ".tmp-") != 0) continue;
+        // The writer's pid comes first; a name without one could be anybody's and is left alone.
+        const char* digits = entry.c_str() + tmp + 5;
+        if (*digits < '0' || *digits > '9') continue;
+        char* end = nullptr;
+        errno = 0;
+        long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > INT32_MAX) continue;
+        // EPERM means the process is alive under another user: not ours to judge.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (::unlink((withSlash(dir) + entry).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -167,6 +252,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         error = std::strerror(EINVAL);
         return false;
     }
+    if (insideReadOnly(fullPath)) return false;
     // The writable directory is only made when something is first written into it.
     const std::string dir = directoryOf(fullPath);
     if (fullPath.compare(0, writable.size(), writable) == 0 && !isDirectory(dir) && !createDirectory(dir)) {
@@ -219,6 +305,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::removeFile(const std::string& fullPath) {
     error.clear();
+    if (insideReadOnly(fullPath)) return false;
     if (::unlink(fullPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;
@@ -228,6 +315,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
     error.clear();
+    if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
     if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;

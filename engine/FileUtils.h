@@ -6,13 +6,24 @@
 
 namespace eng {
 
+// The writable directory when none is named: $BRINDLEWICK_WRITABLE, else $XDG_DATA_HOME/brindlewick/
+// (absolute only), else $HOME/.local/share/brindlewick/. Ends with '/'. The one place this is decided.
+std::string defaultWritablePath();
+
 class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    // Resource roots, searched in order for relative names (first wins). Each ends with '/'.
+    // Resource roots, searched in order for relative names (first wins). Each ends with '/'. The
+    // first is also the write root; nothing is read-only.
     void setSearchRoots(const std::vector<std::string>& roots);
     const std::vector<std::string>& getSearchRoots() const { return roots; }
+    // The program's roots: the given folders, then <writable>maps/, then the built-in tree ("" for
+    // none), which becomes read-only. The write root is the first given folder, else
+    // <writable>maps/. Call after setWritablePath.
+    void useStandardRoots(const std::vector<std::string>& given, const std::string& builtin);
+    // Where the editor's saves and removals go; ends with '/', or "" when there is none.
+    const std::string& getWriteRoot() const { return writeRoot; }
     // The writable directory; created if missing; always ends with '/'.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writable; }
@@ -26,10 +37,23 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     // Reads a whole file; false when it cannot be read (tells an empty file from a missing one).
+    // Only a regular file of at most kDefaultReadCap bytes is read.
     bool readFile(const std::string& name, std::string& out) const;
+
+    // What a bounded read found. Anything but a regular file of at most the cap is refused without
+    // waiting on it (a FIFO, a device, a directory, a link to one of them) or loading it whole.
+    enum class ReadResult { Ok, Missing, Refused };
+    ReadResult readRegularFile(const std::string& name, std::string& out, size_t maxBytes) const;
+    static constexpr size_t kDefaultReadCap = size_t{64} << 20;
+
+    // Removes the temp files that writes into dir left behind when their process died: names
+    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty) whose PID is no longer a
+    // running process. Returns how many went.
+    int removeStaleTemps(const std::string& dir, const std::string& baseName);
 
     // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
     // the directory. On failure the old file stays whole and false is returned; lastError() says why.
+    // Writes, removals and renames inside the read-only built-in tree are refused.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
@@ -39,7 +63,10 @@ public:
 
 private:
     FileUtils();
+    bool insideReadOnly(const std::string& path);
     std::vector<std::string> roots;
+    std::string writeRoot;
+    std::string readOnlyRoot;  // resolved, with '/'; "" when none
     std::string writable;
     std::string error;
 };

@@ -9,15 +9,20 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "game/puzzle/Line.h"
-#include "game/puzzle/Pin.h"
+#include "game/board/GameManager.h"
+#include "game/board/Line.h"
+#include "game/board/Pin.h"
 #include "game/puzzle/board.h"
+#include "game/puzzle/stroke.h"
 
 class GameScene : public eng::Layer {
 public:
-    static constexpr int kNone = -999;
-    static constexpr int kStageMode = 10;
-    static constexpr int kChallengeMode = 11;
+    static constexpr int kNone = puzzle::kNone;
+    using enum GameManager::GameMode;
+
+    // Whether the board takes touches: in play, stopped (paused, cleared or over), or stopped with a
+    // popup on top of that (shop, retry, exit, tutorial).
+    enum PlayState : int32_t { kPlaying = 0, kStopped = 1, kPopupOpen = 2 };
 
     // Scene codes and popup situations the scene answers the back key by.
     enum PopupState : int {
@@ -118,7 +123,7 @@ public:
     // while the scene's own schedules are paused).
     const std::shared_ptr<eng::Node>& getInputNode() const { return inputNode; }
 
-    int32_t playState = 0;
+    int32_t playState = kPlaying;
     int32_t gameMode = kNone;
     int32_t stageNumber = kNone;
     int32_t maxRound = kNone;
@@ -140,15 +145,20 @@ public:
     int32_t hintRevealed = 0;
     int32_t hintLocked = 0;
     bool touching = false;
+    // The dead-end cue is showing, on this pin.
+    bool deadEndCue = false;
+    int deadEndPin = kNone;
     std::shared_ptr<eng::Sprite> movingRect;
     int32_t miniTime = 0;
     int32_t miniScore = 0;
     int32_t miniGold = 0;
     int32_t goOnCount = 0;
     std::deque<std::pair<float, float>> lineStack;
+    // The rules of the stroke on the current board; the fields above show it.
+    puzzle::Stroke stroke;
     int32_t afterAdAction = kNone;
     bool inPlay = false;
-    int32_t popupState = 0;
+    int32_t popupState = kPopupNone;
 
 private:
     bool init();
@@ -164,8 +174,13 @@ private:
     // Pauses or resumes the arrows, the scene's own schedules and the hint icon.
     void freezeBoard();
     void thawBoard();
-    // Replays the first `steps` answer steps as passes; false when a step's line is missing.
-    bool replayAnswer(int steps, bool lockSteps);
+    // Copies the stroke model into what the scene shows: the lines' pass counts, the stack of
+    // pin pairs, the start pin, the head and the locked steps.
+    void showStroke();
+    // A head pin with no line left to pass on an unfinished board: undo and reset pulse and the
+    // head shakes, until the stroke changes. Drawing only.
+    void updateDeadEndCue();
+    void stopDeadEndCue();
     void startArrows();
     // Leaving for the main menu (the stage list remembers where this stage sits).
     void gotoMainMenu();

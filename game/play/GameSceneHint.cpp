@@ -2,49 +2,29 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kHintTick = 0.75f;
 constexpr int kStepsPerHint = 5;
 constexpr size_t kHintAchievementSlot = 8;
-constexpr int kClickEffect = 1;
-constexpr int kHintPaidEffect = 3;
 }  // namespace
 
 void GameScene::resetLinesMoveingCount() {
-    if (playState != 0) return;
-    for (auto& l : lines) {
-        l.completed = false;
-        l.setMovingCount(0);
-    }
-    strokeStartPin = currentPin = kNone;
+    if (playState != kPlaying) return;
+    stroke.clear();
+    showStroke();
 }
 
 void GameScene::removeLineStack() { lineStack.clear(); }
 
-bool GameScene::replayAnswer(int steps, bool lockSteps) {
-    for (int k = 0; k < steps; ++k) {
-        if (k >= static_cast<int>(answer.size())) return false;
-        int from = k == 0 ? hintStartPin : answer[static_cast<size_t>(k - 1)];
-        int to = answer[static_cast<size_t>(k)];
-        int index = getLineIndex(from, to);
-        if (index == kNone) return false;
-        Line& l = lines[static_cast<size_t>(index)];
-        lineStack.emplace_back(static_cast<float>(from), static_cast<float>(to));
-        if (k == 0 || l.passCount < l.demandedPasses) l.setMovingCount(l.passCount + 1);
-        if (k > 0 && lockSteps) hintLocked = hintRevealed;
-    }
-    return true;
-}
-
 void GameScene::hintBtn(eng::Node*) {
-    if (playState != 0) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     if (hintActive) return;
     stopTouching();
 
@@ -60,31 +40,25 @@ void GameScene::hintBtn(eng::Node*) {
         ui->openInGameShopPopUp();
         GameManager::getInstance()->showAdmob(false, false);
         if (inPlay) ui->onInGamePopUpBG(true);
-        playState = 2;
+        playState = kPopupOpen;
         return;
     }
 
-    SoundManager::getInstance()->onEffect(kHintPaidEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kHintPaidEffect);
     hintCount = std::min(hintCount + 1, static_cast<int32_t>(prices.size()) - 1);
     if (player->signIn) player->updateAchievement(player->achievements[kHintAchievementSlot].id);
     showHintPrice();
     hintActive = true;
     hintShowCount = 0;
 
-    resetLinesMoveingCount();
-    removeLineStack();
-    strokeStartPin = currentPin = kNone;
     hideAllPinSelections();
-
+    bool shown = stroke.showHint(hintRevealed);
+    showStroke();
     if (hintRevealed >= 1) {
-        if (!replayAnswer(hintRevealed, true)) return;
-        currentPin = answer[static_cast<size_t>(hintRevealed - 1)];
+        if (!shown) return;
         changePinColor();
         changeLayer();
-        if (strokeStartPin == kNone) strokeStartPin = hintStartPin;
-        bool complete = true;
-        for (auto& l : lines) complete = l.isVisit() && complete;
-        if (complete) {
+        if (stroke.isClear()) {
             hideGuideLine();
             mapClear();
         }
@@ -111,46 +85,37 @@ void GameScene::hintAction(float) {
 }
 
 void GameScene::undoBtn(eng::Node*) {
-    if (playState != 0) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
-    if (lineStack.empty()) {
-        strokeStartPin = currentPin = kNone;
-        hideAllPinSelections();
-        return;
+    switch (stroke.undo()) {
+        case puzzle::UndoResult::NoPass:
+            showStroke();
+            hideAllPinSelections();
+            return;
+        case puzzle::UndoResult::Locked:
+            return;
+        case puzzle::UndoResult::Undone:
+            break;
     }
-    if (static_cast<int>(lineStack.size()) == hintLocked) return;
-
-    auto [from, to] = lineStack.back();
-    lineStack.pop_back();
-    int index = getLineIndex(static_cast<int>(from), static_cast<int>(to));
-    if (index == kNone) {
-        eng::log("< ERROR_CODE >GameScene::undoBtn");
-        return;
-    }
-    Line& l = lines[static_cast<size_t>(index)];
-    if (l.passCount <= l.demandedPasses) {
-        currentPin = static_cast<int>(from);
-        l.setMovingCount(l.passCount - 1);
-    }
-    if (lineStack.empty()) strokeStartPin = currentPin = kNone;
+    showStroke();
     changeLayer();
     changePinColor();
 }
 
 void GameScene::resetBtn(eng::Node*) {
-    if (playState != 0 || hintActive) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying || hintActive) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
-    resetLinesMoveingCount();
-    removeLineStack();
-    strokeStartPin = currentPin = kNone;
     hideAllPinSelections();
+    bool shown = stroke.reset();
+    showStroke();
     if (hintLocked >= 1) {
-        if (replayAnswer(hintLocked, false)) {
-            currentPin = answer[static_cast<size_t>(hintLocked - 1)];
+        if (shown) {
             changePinColor();
             changeLayer();
         }

@@ -2,22 +2,19 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
+#include "game/puzzle/level_gen.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kRoundEndDelay = 2.0f;
 constexpr float kRoundBannerSeconds = 1.5f;
 constexpr float kInterstitialWait = 0.4f;
-constexpr int kLastStage = 1000;
 constexpr int kTimeBackPerClear = 6;
-constexpr int kClickEffect = 1;
-constexpr int kClearEffect = 4;
-constexpr int kResultEffect = 5;
 
 // Stages a challenge draws from once the score has reached a band; both ends included.
 struct DrawBand {
@@ -37,9 +34,10 @@ constexpr ScoreAchievement kScoreAchievements[] = {{5, 4}, {10, 5}, {20, 6}, {30
 
 void GameScene::mapClear() {
     popupState = kPopupCleared;
-    strokeStartPin = currentPin = kNone;
+    stroke.finish();
+    showStroke();
     hideAllPinSelections();
-    playState = 1;
+    playState = kStopped;
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
@@ -52,7 +50,7 @@ void GameScene::mapClear() {
 
     auto layer = self();
     for (auto& p : pins) p.endAnim(layer);
-    SoundManager::getInstance()->onEffect(kClearEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kClearEffect);
 }
 
 void GameScene::endRound(float) {
@@ -99,7 +97,7 @@ void GameScene::endRound(float) {
     ui->setResult(stageNumber);
     ui->changeInGameGoldLabel();
     ui->openInGameResultPopUp();
-    SoundManager::getInstance()->onEffect(kResultEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kResultEffect);
     inPlay = false;
     popupState = kPopupResult;
     auto* bridge = Adapter::getInstance();
@@ -126,7 +124,7 @@ void GameScene::nextRound() {
     placeHintIcon();
     showHintPrice();
     // A tutorial opened by the new board keeps the board closed until it is dismissed.
-    if (popupState != kPopupTutorial) playState = 0;
+    if (popupState != kPopupTutorial) playState = kPlaying;
 }
 
 void GameScene::nextStage() {
@@ -136,7 +134,7 @@ void GameScene::nextStage() {
     if (gameMode == kStageMode) {
         roundNumber = 1;
         stageNumber += 1;
-        if (!gm->isFileExist(gm->getFileName(stageNumber, 1)) || stageNumber > kLastStage) {
+        if (!gm->isFileExist(gm->getFileName(stageNumber, 1)) || stageNumber > puzzle::kStageCount) {
             eng::log("<GameScene::nextStage>File Null");
             return;
         }
@@ -178,13 +176,13 @@ void GameScene::nextStageBtn(eng::Node*) {
     auto* gm = GameManager::getInstance();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     if (!gm->isFileExist(gm->getFileName(stageNumber + 1, 1))) {
         eng::log("<GameScene::nextStage>File Null");
         return;
     }
     if (player->playCount >= 5 && player->setReviewCount(1)) {
-        playState = 1;
+        playState = kStopped;
         ui->closeInGameResultPopUp();
         ui->openInGameReviewPopUp();
         player->playCount = 0;

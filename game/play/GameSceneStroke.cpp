@@ -1,10 +1,12 @@
 // Touches turned into the one stroke: choosing the start pin, passing lines, the guide line.
 #include <cmath>
 
+#include "engine/Action.h"
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/puzzle/line_table.h"
-#include "game/ui/SoundManager.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kStartPinCatchDistance = 50.0f;
@@ -12,7 +14,10 @@ constexpr float kDirectionTolerance = 5.0f;
 constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
-constexpr int kPassEffect = 2;
+// The dead-end shake: a few quick steps either side of the pin, then back on its place.
+constexpr float kShakeReach = 7.0f;
+constexpr float kShakeStepSeconds = 0.06f;
+constexpr int kShakeTag = 0x0de1;
 
 float degreesOf(eng::Vec2 from, eng::Vec2 to) {
     return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846);
@@ -29,31 +34,74 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 }  // namespace
 
 int GameScene::getLineIndex(int from, int to) {
-    if (from == kNone || playState != 0) return kNone;
-    return puzzle::findPlayableLineIndex(lines, mapArray.get(), static_cast<int32_t>(pins.size()), from, to);
+    if (from == kNone || playState != kPlaying) return kNone;
+    return stroke.lineIndex(from, to);
 }
 
 int GameScene::openLineIndex(int from, int to) {
-    int index = getLineIndex(from, to);
-    if (index == kNone) return kNone;
-    const Line& l = lines[static_cast<size_t>(index)];
-    return l.passCount < l.demandedPasses ? index : kNone;
+    if (playState != kPlaying) return kNone;
+    return stroke.openLineIndex(from, to);
 }
 
 void GameScene::checkAddLine(int pin) {
-    int from = head();
-    int index = getLineIndex(from, pin);
-    if (index == kNone) {
+    if (getLineIndex(head(), pin) == kNone || stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) {
         eng::log("< ERROR_CODE >GameScene::checkAddLine");
         return;
     }
-    Line& l = lines[static_cast<size_t>(index)];
-    l.setMovingCount(l.passCount + 1);
-    lineStack.emplace_back(static_cast<float>(from), static_cast<float>(pin));
+    showStroke();
     changeLayer();
-    currentPin = pin;
     changePinColor();
-    SoundManager::getInstance()->onEffect(kPassEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
+}
+
+void GameScene::showStroke() {
+    for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
+        int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
+        if (lines[i].passCount != used) lines[i].setMovingCount(used);
+    }
+    lineStack.clear();
+    for (const auto& p : stroke.stack()) lineStack.emplace_back(static_cast<float>(p.from), static_cast<float>(p.to));
+    strokeStartPin = stroke.startPin();
+    currentPin = stroke.currentPin();
+    hintLocked = stroke.lockedSteps();
+    updateDeadEndCue();
+}
+
+void GameScene::updateDeadEndCue() {
+    bool stuck = stroke.currentPin() != kNone && !stroke.isClear() && !stroke.canPassFromHead();
+    if (stuck && deadEndCue && deadEndPin == stroke.currentPin()) return;
+    stopDeadEndCue();
+    if (!stuck || !isPin(stroke.currentPin())) return;
+    deadEndCue = true;
+    deadEndPin = stroke.currentPin();
+    UIManager::getInstance()->startDeadEndCue();
+    auto& pin = pins[static_cast<size_t>(deadEndPin)];
+    for (const auto& node : {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
+        if (!node) continue;
+        std::vector<std::shared_ptr<eng::Action>> steps;
+        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -kShakeReach})
+            steps.push_back(eng::MoveBy::create(kShakeStepSeconds, eng::Vec2(dx, 0)));
+        steps.push_back(eng::Place::create(pin.position));
+        auto shake = eng::Sequence::create(steps);
+        shake->setTag(kShakeTag);
+        node->runAction(shake);
+    }
+}
+
+void GameScene::stopDeadEndCue() {
+    if (!deadEndCue) return;
+    deadEndCue = false;
+    UIManager::getInstance()->stopDeadEndCue();
+    if (isPin(deadEndPin)) {
+        auto& pin = pins[static_cast<size_t>(deadEndPin)];
+        for (const auto& node :
+             {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
+            if (!node) continue;
+            node->stopActionByTag(kShakeTag);
+            node->setPosition(pin.position);
+        }
+    }
+    deadEndPin = kNone;
 }
 
 void GameScene::changePinColor() {
@@ -81,14 +129,13 @@ void GameScene::stopTouching() {
 }
 
 bool GameScene::isStageClear() {
-    for (auto& l : lines)
-        if (!l.isVisit()) return false;
+    if (!stroke.isClear()) return false;
     hideGuideLine();
     return true;
 }
 
 bool GameScene::onTouchBegan(eng::Touch& touch) {
-    if (playState != 0 || touching || pins.empty() || lines.empty()) return false;
+    if (playState != kPlaying || touching || pins.empty() || lines.empty()) return false;
     touching = true;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
@@ -96,7 +143,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
         if (strokeStartPin == kNone && currentPin == kNone) {
-            strokeStartPin = i;
+            stroke.chooseStart(i);
+            showStroke();
             changePinColor();
             return true;
         }
@@ -106,7 +154,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
                 return true;
             }
             // Tapping the start pin (or a pin it has no open line to) takes the choice back.
-            strokeStartPin = kNone;
+            stroke.dropStart();
+            showStroke();
             hideAllPinSelections();
             touching = false;
             return false;
@@ -131,13 +180,14 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     if (nearest == kNone) return true;
     eng::log("DIST : %f", static_cast<double>(nearestDistance));
-    strokeStartPin = nearest;
+    stroke.chooseStart(nearest);
+    showStroke();
     changePinColor();
     return true;
 }
 
 void GameScene::onTouchMoved(eng::Touch& touch) {
-    if (playState != 0 || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
+    if (playState != kPlaying || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
     bool nothingPassed = touchMovedCheckPin(p);
@@ -190,7 +240,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
         float lineDir = degreesOf(l.startPoint, l.endPoint);
         bool match = angleBetween(finger, lineDir) < kDirectionTolerance;
         if (l.twoWay && !match) match = angleBetween(finger, lineDir + 180.0f) < kDirectionTolerance;
-        if (match && l.passCount < l.demandedPasses) {
+        if (match && stroke.passesLeft(index) > 0) {
             checkAddLine(other);
             result = false;
             if (isStageClear()) mapClear();
@@ -200,7 +250,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
 }
 
 void GameScene::onTouchEnded(eng::Touch&) {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     touching = false;
     hideGuideLine();
     if (isStageClear()) mapClear();

@@ -6,11 +6,11 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "game/app/SafeareaManager.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
+#include "game/board/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
-#include "game/puzzle/GameManager.h"
 
 namespace {
 const eng::Color3B kPressedTint(184, 202, 224);
@@ -61,7 +61,7 @@ std::shared_ptr<eng::Scene> MoreScene::createScene() { return app::sceneWithScal
 std::shared_ptr<MoreScene> MoreScene::create() { return app::createLayer<MoreScene>(); }
 
 bool MoreScene::init() {
-    GameManager::getInstance()->sceneCode = kSceneCode;
+    GameManager::getInstance()->sceneCode = GameManager::kMoreSceneCode;
     if (!MoreManager::getInstance()->getIconlist(icons, etc)) return false;
 
     const eng::Size visible = visibleSize();

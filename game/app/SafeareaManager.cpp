@@ -1,7 +1,0 @@
-// The single safe-area record; never destroyed.
-#include "game/app/SafeareaManager.h"
-
-SafeareaManager* SafeareaManager::getInstance() {
-    static SafeareaManager* instance = new SafeareaManager();
-    return instance;
-}
