@@ -95,9 +95,17 @@ TEST_F(Installed, LaysOutBinariesResourcesAndDesktopFiles) {
 }
 
 TEST_F(Installed, NamesNoFolderOfTheBuild) {
-    for (const char* rel : {"bin/brindlewick", "bin/bw-maps"}) {
-        std::string bytes = bwtest::readText(prefix + rel);
-        ASSERT_FALSE(bytes.empty()) << rel;
+    // A compiled-in path would be a string in the read-only data (debug information may name the
+    // build folder; the program never reads it). Each program's own string shows the dump is right.
+    const std::pair<const char*, const char*> programs[] = {{"bin/brindlewick", "share/brindlewick"},
+                                                            {"bin/bw-maps", "bw-maps"}};
+    for (const auto& [rel, known] : programs) {
+        std::string data = dir->path + "rodata.bin";
+        Shell dump = run("objcopy -O binary --only-section=.rodata " + prefix + rel + " " + data, dir->path);
+        ASSERT_EQ(dump.status, 0) << dump.output;
+        std::string bytes = bwtest::readText(data);
+        ASSERT_GT(bytes.size(), 1000u) << rel;
+        EXPECT_NE(bytes.find(known), std::string::npos) << rel;
         EXPECT_EQ(bytes.find(buildFolder()), std::string::npos) << rel << " holds " << buildFolder();
     }
 }
