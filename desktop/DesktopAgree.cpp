@@ -11,8 +11,8 @@
 
 #include "desktop/DesktopPlatform.h"
 #include "engine/Log.h"
-#include "game/platform/AgreeManager.h"
-#include "game/promo/ContentServer.h"
+#include "game/agree/AgreeManager.h"
+#include "game/platform/ContentServer.h"
 #include "game/promo/MoreManager.h"
 
 extern char** environ;

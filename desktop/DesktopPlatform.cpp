@@ -1,6 +1,9 @@
 // Desktop platform side: the call log, the queries, and the consent process.
 #include "desktop/DesktopPlatform.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cstdlib>
 
 #include "engine/Director.h"
@@ -12,37 +15,6 @@
 namespace {
 constexpr const char* kJniManager = "com/quovana/utils/JNIManager";
 
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
 int intArg(const eng::PlatformArgs& a, size_t i) {
     const int32_t* v = i < a.size() ? std::get_if<int32_t>(&a[i]) : nullptr;
     return v ? *v : -999;
@@ -55,21 +27,24 @@ std::string textArg(const eng::PlatformArgs& a, size_t i) {
 }  // namespace
 
 std::string platformCallJson(const std::string& method, const eng::PlatformArgs& args) {
-    std::string out = "[" + jsonString(method);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.StartArray();
+    json.String(method.data(), static_cast<rapidjson::SizeType>(method.size()));
     for (const auto& a : args) {
-        out += ",";
         if (auto* i = std::get_if<int32_t>(&a))
-            out += std::to_string(*i);
+            json.Int(*i);
         else if (auto* l = std::get_if<int64_t>(&a))
-            out += std::to_string(*l);
+            json.Int64(*l);
         else if (auto* b = std::get_if<bool>(&a))
-            out += *b ? "true" : "false";
+            json.Bool(*b);
         else if (auto* s = std::get_if<std::string>(&a))
-            out += jsonString(*s);
+            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
         else
-            out += "null";
+            json.Null();
     }
-    return out + "]";
+    json.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 std::string DesktopPlatform::languageFromLocale(const std::string& locale) {

@@ -1,6 +1,8 @@
 // Input script parsing and running against the backend's frame loop.
 #include "desktop/InputScript.h"
 
+#include <rapidjson/reader.h>
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -56,62 +58,26 @@ bool keyCode(const std::string& name, eng::KeyCode& out) {
     return true;
 }
 
-// Decodes a JSON string literal starting at s[i] == '"'; i ends after the closing quote.
-bool readJsonString(const std::string& s, size_t& i, std::string& out) {
-    ++i;
-    while (i < s.size()) {
-        char c = s[i++];
-        if (c == '"') return true;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (i >= s.size()) return false;
-        char e = s[i++];
-        switch (e) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                if (i + 4 > s.size()) return false;
-                unsigned cp = static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16));
-                i += 4;
-                if (cp >= 0xD800 && cp <= 0xDBFF && i + 6 <= s.size() && s[i] == '\\' && s[i + 1] == 'u') {
-                    unsigned lo = static_cast<unsigned>(std::strtoul(s.substr(i + 2, 4).c_str(), nullptr, 16));
-                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                        i += 6;
-                    }
-                }
-                eng::appendUtf8(out, cp);
-                break;
-            }
-            default:
-                return false;
-        }
+// Takes the one string a literal holds.
+struct StringHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StringHandler> {
+    std::string* out = nullptr;
+    bool String(const char* str, rapidjson::SizeType length, bool) {
+        out->assign(str, length);
+        return true;
     }
-    return false;
+    bool Default() { return false; }
+};
+
+// Decodes a JSON string literal starting at s[i] == '"'; i ends after the closing quote. The text
+// must come out as well-formed UTF-8 (no lone surrogate escapes, no stray bytes).
+bool readJsonString(const std::string& s, size_t& i, std::string& out) {
+    rapidjson::StringStream in(s.c_str() + i);
+    StringHandler handler;
+    handler.out = &out;
+    rapidjson::Reader reader;
+    if (reader.Parse<rapidjson::kParseStopWhenDoneFlag>(in, handler).IsError()) return false;
+    i += in.Tell();
+    return eng::isValidUtf8(out);
 }
 
 }  // namespace

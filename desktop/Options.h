@@ -6,8 +6,9 @@
 
 struct Options {
     bool headless = false;
-    std::vector<std::string> resources;
-    std::string writable;
+    std::vector<std::string> resources;  // in search order; the first is the write root
+    bool resourcesFromFlags = false;     // set once --resources replaced the environment's root
+    std::string writable;                // "" = eng::defaultWritablePath()
     std::string lang;
     std::optional<double> now;
     std::string platform = "sandbox";
@@ -26,4 +27,7 @@ struct Options {
 
 // Parses argv (environment defaults included); on error returns false and sets `error`.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// The --help text, made from the same table the parser reads.
 std::string usageText();
+// Every long flag the parser knows, in --help order.
+std::vector<std::string> flagNames();

@@ -16,32 +16,13 @@
 #include "engine/Scheduler.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartTarget.h"
-#include "game/promo/ContentServer.h"
-
-namespace {
-
-std::string withSlash(std::string p) {
-    if (!p.empty() && p.back() != '/') p += '/';
-    return p;
-}
-
-}  // namespace
-
-std::string GameSession::writableFolder(const Options& o) {
-    if (!o.writable.empty()) return withSlash(o.writable);
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return withSlash(x) + "brindlewick/";
-    if (const char* h = std::getenv("HOME"); h && *h) return withSlash(h) + ".local/share/brindlewick/";
-    return "./brindlewick-data/";
-}
+#include "game/platform/ContentServer.h"
 
 GameSession::GameSession(const Options& o) {
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
-    std::vector<std::string> roots;
-    for (auto& r : o.resources) roots.push_back(withSlash(r));
-    roots.push_back(BW_BUILTIN_RESOURCE_DIR);
     auto& files = eng::FileUtils::getInstance();
-    files.setSearchRoots(roots);
-    files.setWritablePath(writableFolder(o));
+    files.setWritablePath(o.writable.empty() ? eng::defaultWritablePath() : o.writable);
+    files.useStandardRoots(o.resources, BW_BUILTIN_RESOURCE_DIR);
 
     // The game's wall clock: virtual when headless or when a start time is given.
     if (o.headless || o.now) {

@@ -25,9 +25,6 @@ public:
     eng::Backend& backend() { return *engineBackend; }
     DesktopPlatform& platform() { return *desktopPlatform; }
 
-    // The writable folder the options name, else the user's data folder; ends with '/'.
-    static std::string writableFolder(const Options& options);
-
 private:
     std::unique_ptr<DesktopPlatform> desktopPlatform;
     std::unique_ptr<eng::Backend> engineBackend;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,19 +31,6 @@ bool isRegularish(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string defaultWritablePath() {
-    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return withSlash(xdg) + "brindlewick/";
-    const char* home = std::getenv("HOME");
-    std::string base = home && home[0] ? home : "";
-    if (base.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
-    }
-    if (base.empty()) base = "/tmp";
-    return withSlash(base) + ".local/share/brindlewick/";
 }
 
 // Directory part of a path, with its trailing '/'; "./" for a bare name.
@@ -89,6 +77,20 @@ int createTempBeside(const std::string& target, std::string& tempPath) {
 
 }  // namespace
 
+std::string defaultWritablePath() {
+    if (const char* own = std::getenv("BRINDLEWICK_WRITABLE"); own && own[0]) return withSlash(own);
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "brindlewick/";
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+    }
+    if (base.empty()) base = "/tmp";
+    return withSlash(base) + ".local/share/brindlewick/";
+}
+
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
@@ -101,6 +103,35 @@ void FileUtils::setSearchRoots(const std::vector<std::string>& newRoots) {
     for (const auto& r : newRoots) {
         if (!r.empty()) roots.push_back(withSlash(r));
     }
+    writeRoot = roots.empty() ? std::string() : roots.front();
+    readOnlyRoot.clear();
+}
+
+void FileUtils::useStandardRoots(const std::vector<std::string>& given, const std::string& builtin) {
+    std::vector<std::string> all(given.begin(), given.end());
+    const std::string maps = writable + "maps/";
+    all.push_back(maps);
+    all.push_back(builtin);
+    setSearchRoots(all);
+    writeRoot = given.empty() || given.front().empty() ? maps : withSlash(given.front());
+    if (!builtin.empty()) {
+        char resolved[PATH_MAX];
+        readOnlyRoot = withSlash(::realpath(builtin.c_str(), resolved) ? resolved : builtin);
+    }
+}
+
+bool FileUtils::insideReadOnly(const std::string& path) {
+    if (readOnlyRoot.empty()) return false;
+    // Resolved through the deepest folder that exists, so links and ".." cannot slip past.
+    std::string dir = directoryOf(path);
+    char resolved[PATH_MAX];
+    while (!::realpath(dir.c_str(), resolved)) {
+        if (dir.size() <= 1) return false;
+        dir = directoryOf(dir.substr(0, dir.size() - 1));
+    }
+    if (withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) != 0) return false;
+    error = std::strerror(EROFS);
+    return true;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -167,6 +198,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         error = std::strerror(EINVAL);
         return false;
     }
+    if (insideReadOnly(fullPath)) return false;
     // The writable directory is only made when something is first written into it.
     const std::string dir = directoryOf(fullPath);
     if (fullPath.compare(0, writable.size(), writable) == 0 && !isDirectory(dir) && !createDirectory(dir)) {
@@ -219,6 +251,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::removeFile(const std::string& fullPath) {
     error.clear();
+    if (insideReadOnly(fullPath)) return false;
     if (::unlink(fullPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;
@@ -228,6 +261,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
     error.clear();
+    if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
     if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;

@@ -6,13 +6,24 @@
 
 namespace eng {
 
+// The writable directory when none is named: $BRINDLEWICK_WRITABLE, else $XDG_DATA_HOME/brindlewick/
+// (absolute only), else $HOME/.local/share/brindlewick/. Ends with '/'. The one place this is decided.
+std::string defaultWritablePath();
+
 class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    // Resource roots, searched in order for relative names (first wins). Each ends with '/'.
+    // Resource roots, searched in order for relative names (first wins). Each ends with '/'. The
+    // first is also the write root; nothing is read-only.
     void setSearchRoots(const std::vector<std::string>& roots);
     const std::vector<std::string>& getSearchRoots() const { return roots; }
+    // The program's roots: the given folders, then <writable>maps/, then the built-in tree ("" for
+    // none), which becomes read-only. The write root is the first given folder, else
+    // <writable>maps/. Call after setWritablePath.
+    void useStandardRoots(const std::vector<std::string>& given, const std::string& builtin);
+    // Where the editor's saves and removals go; ends with '/', or "" when there is none.
+    const std::string& getWriteRoot() const { return writeRoot; }
     // The writable directory; created if missing; always ends with '/'.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writable; }
@@ -30,6 +41,7 @@ public:
 
     // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
     // the directory. On failure the old file stays whole and false is returned; lastError() says why.
+    // Writes, removals and renames inside the read-only built-in tree are refused.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
@@ -39,7 +51,10 @@ public:
 
 private:
     FileUtils();
+    bool insideReadOnly(const std::string& path);
     std::vector<std::string> roots;
+    std::string writeRoot;
+    std::string readOnlyRoot;  // resolved, with '/'; "" when none
     std::string writable;
     std::string error;
 };

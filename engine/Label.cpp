@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -16,48 +17,125 @@
 namespace eng {
 namespace {
 
-// System fonts: the first that has every glyph of the text is used (Latin first, then Hangul).
-const char* const kSystemFonts[] = {
-    "fonts/system.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-    "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
-};
+// Glyph coverage does not depend on the size; one size serves every probe.
+constexpr int kProbeSize = 16;
+
+// System faces per script. Each covers Latin letters, digits and punctuation too, so one face draws a
+// whole label; the script name tells HarfBuzz which shaping rules apply.
+const char* const kCjkCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr long kCjkJapanese = 0, kCjkKorean = 1, kCjkSimplified = 2, kCjkTraditional = 3;
+
+const std::vector<SystemFont>& latinFaces() {
+    static const std::vector<SystemFont> f = {
+        {"fonts/system.ttf", 0, "Latn"},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "Latn"},
+    };
+    return f;
+}
+
+std::vector<SystemFont> facesFor(TextScript script, const std::string& language) {
+    switch (script) {
+        case TextScript::Devanagari:
+            return {{"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0, "Deva"}};
+        case TextScript::Thai:
+            return {{"/usr/share/fonts/truetype/tlwg/Waree.ttf", 0, "Thai"}};
+        case TextScript::Hangul:
+            return {{"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 0, "Hang"},
+                    {"/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf", 0, "Hang"},
+                    {kCjkCollection, kCjkKorean, "Hang"}};
+        case TextScript::Kana:
+            return {{kCjkCollection, kCjkJapanese, "Kana"}};
+        case TextScript::Han: {
+            // Han characters take the letter forms of the language they are written in.
+            long face = language == "ja"    ? kCjkJapanese
+                        : language == "zht" ? kCjkTraditional
+                        : language == "ko"  ? kCjkKorean
+                                            : kCjkSimplified;
+            return {{kCjkCollection, face, "Hani"}};
+        }
+        case TextScript::Latin:
+            break;
+    }
+    return latinFaces();
+}
+
+std::string& textLanguage() {
+    static std::string lang;
+    return lang;
+}
 
 bool ttfReady() {
     static bool ok = TTF_WasInit() || TTF_Init() == 0;
     return ok;
 }
 
-TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    auto key = std::make_pair(path, size);
+TTF_Font* openFont(const SystemFont& face, int size) {
+    static std::map<std::tuple<std::string, long, int>, TTF_Font*> fonts;
+    auto key = std::make_tuple(face.path, face.index, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    TTF_Font* f = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), size);
+    std::string full = FileUtils::getInstance().fullPathForFilename(face.path);
+    TTF_Font* f = full.empty() ? nullptr : TTF_OpenFontIndex(full.c_str(), size, face.index);
+    if (f && !face.script.empty()) TTF_SetFontScriptName(f, face.script.c_str());
     fonts[key] = f;
     return f;
 }
 
+bool coversAll(TTF_Font* f, const std::vector<uint32_t>& cps) {
+    return std::all_of(cps.begin(), cps.end(),
+                       [&](uint32_t cp) { return cp == '\n' || cp == ' ' || TTF_GlyphIsProvided32(f, cp); });
+}
+
 TTF_Font* chooseFont(const std::string& fontFile, const std::string& text, int size) {
     if (!fontFile.empty()) {
-        if (TTF_Font* f = openFont(fontFile, size)) return f;
+        if (TTF_Font* f = openFont({fontFile, 0, ""}, size)) return f;
     }
-    auto cps = decodeUtf8(text);
-    TTF_Font* first = nullptr;
-    for (const char* path : kSystemFonts) {
-        TTF_Font* f = openFont(path, size);
-        if (!f) continue;
-        if (!first) first = f;
-        bool all = std::all_of(cps.begin(), cps.end(),
-                               [&](uint32_t cp) { return cp == '\n' || cp == ' ' || TTF_GlyphIsProvided32(f, cp); });
-        if (all) return f;
-    }
-    return first;
+    return openFont(Label::systemFontFor(text), size);
 }
 
 }  // namespace
+
+TextScript scriptOf(const std::string& text) {
+    bool han = false, kana = false, hangul = false;
+    for (uint32_t cp : decodeUtf8(text)) {
+        if (cp >= 0x0900 && cp <= 0x097F) return TextScript::Devanagari;
+        if (cp >= 0x0E00 && cp <= 0x0E7F) return TextScript::Thai;
+        if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF))
+            hangul = true;
+        else if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF))
+            kana = true;
+        else if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+                 (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF))
+            han = true;
+    }
+    if (hangul) return TextScript::Hangul;
+    if (kana) return TextScript::Kana;
+    if (han) return TextScript::Han;
+    return TextScript::Latin;
+}
+
+void Label::setLanguage(const std::string& language) { textLanguage() = language; }
+
+SystemFont Label::systemFontFor(const std::string& text) {
+    std::vector<SystemFont> faces = facesFor(scriptOf(text), textLanguage());
+    if (!ttfReady()) return faces.front();
+    // The script's own face when it has every glyph, else any face that has them all.
+    auto cps = decodeUtf8(text);
+    std::vector<SystemFont> all = faces;
+    for (TextScript s :
+         {TextScript::Latin, TextScript::Hangul, TextScript::Han, TextScript::Thai, TextScript::Devanagari}) {
+        auto more = facesFor(s, textLanguage());
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    const SystemFont* firstOpen = nullptr;
+    for (const SystemFont& face : all) {
+        TTF_Font* f = openFont(face, kProbeSize);
+        if (!f) continue;
+        if (!firstOpen) firstOpen = &face;
+        if (coversAll(f, cps)) return face;
+    }
+    return firstOpen ? *firstOpen : faces.front();
+}
 
 Label::Label() { anchor = Vec2(0.5f, 0.5f); }
 
@@ -126,8 +204,10 @@ void Label::render() {
     texture.reset();
     textSize = Size();
     int size = std::max(1, static_cast<int>(fontSize + 0.5f));
-    if (!text.empty() && ttfReady()) {
-        TTF_Font* font = chooseFont(fontFile, text, size);
+    // Malformed bytes are drawn as U+FFFD, decoded the one way the rest of the engine decodes.
+    const std::string shown = toValidUtf8(text);
+    if (!shown.empty() && ttfReady()) {
+        TTF_Font* font = chooseFont(fontFile, shown, size);
         if (font) {
             TTF_SetFontOutline(font, 0);
             int wrap = box.width > 0 ? static_cast<int>(box.width) : 0;
@@ -135,12 +215,12 @@ void Label::render() {
                                           : hAlign == TextHAlignment::CENTER ? TTF_WRAPPED_ALIGN_CENTER
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
             SDL_Color fg{textColor.r, textColor.g, textColor.b, textColor.a};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), fg, static_cast<Uint32>(wrap));
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), fg, static_cast<Uint32>(wrap));
             SDL_Surface* outline = nullptr;
             if (glyphs && outlineWidth > 0) {
                 TTF_SetFontOutline(font, outlineWidth);
                 SDL_Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a};
-                outline = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), oc,
+                outline = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), oc,
                                                          static_cast<Uint32>(wrap > 0 ? wrap + 2 * outlineWidth : 0));
                 TTF_SetFontOutline(font, 0);
             }

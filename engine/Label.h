@@ -10,9 +10,22 @@ namespace eng {
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
+// The writing system that decides which system face draws a text.
+enum class TextScript { Latin, Hangul, Kana, Han, Thai, Devanagari };
+// The script of a text: the first Thai or Devanagari letter decides; else Hangul, then kana, then Han
+// characters; Latin, Cyrillic and everything else draw with the Latin face.
+TextScript scriptOf(const std::string& text);
+
+// A face of a font file (collections hold several) and the script HarfBuzz shapes it for.
+struct SystemFont {
+    std::string path;
+    long index = 0;
+    std::string script;  // ISO 15924 code, "" = let the library decide
+};
+
 class Label : public Node {
 public:
-    // An empty font name means the system font (Latin and Hangul).
+    // An empty font name means the system font: a face chosen per script (systemFontFor).
     static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& font, float size,
                                                        const Size& box = Size(),
                                                        TextHAlignment h = TextHAlignment::LEFT,
@@ -21,6 +34,12 @@ public:
                                                 const Size& box = Size(), TextHAlignment h = TextHAlignment::LEFT,
                                                 TextVAlignment v = TextVAlignment::TOP);
     Label();
+
+    // The language whose letter forms Han characters take ("ja", "zhs", "zht", "ko"); others mean zhs.
+    static void setLanguage(const std::string& language);
+    // The face a system-font label draws this text with: its script's face when that has every glyph,
+    // else the first system face that has them all.
+    static SystemFont systemFontFor(const std::string& text);
 
     // Re-renders only when the text really changes.
     void setString(const std::string& text);

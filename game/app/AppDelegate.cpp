@@ -2,12 +2,12 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/Log.h"
+#include "game/agree/AgreeLayer.h"
+#include "game/agree/AgreeManager.h"
 #include "game/app/IntroScene.h"
+#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
-#include "game/platform/AgreeLayer.h"
-#include "game/platform/AgreeManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/ui/SoundManager.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;

@@ -4,8 +4,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "game/app/SceneLayer.h"
 #include "game/app/StartTarget.h"
+#include "game/board/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
@@ -53,15 +53,11 @@ void IntroScene::gotoNextScene(float) {
     eng::log(found ? "moreScene" : "mainScene");
     Adapter::getInstance()->send(INTRO_FINISHED);
 
+    // A start target opens its scene directly: the main menu (its gift, save, music and screen
+    // report) is never built on the way.
     std::shared_ptr<eng::Scene> next;
-    if (found && MoreManager::getInstance()->isMoreViewOk()) {
-        next = MoreScene::createScene();
-    } else {
-        next = MainScene::createScene();
-    }
-    std::string start = StartTarget::take();
-    if (!start.empty()) {
-        if (auto s = StartTarget::makeScene(start)) next = s;
-    }
+    if (std::string start = StartTarget::take(); !start.empty()) next = StartTarget::makeScene(start);
+    if (!next && found && MoreManager::getInstance()->isMoreViewOk()) next = MoreScene::createScene();
+    if (!next) next = MainScene::createScene();
     eng::Director::getInstance().replaceSceneWithFade(kFadeSeconds, next);
 }

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/editor/MapTool.h"
 #include "game/play/GameScene.h"
-#include "game/puzzle/GameManager.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 // Designers may try boards beyond the shipped stages, up to the editor's range.
@@ -43,13 +45,19 @@ std::shared_ptr<eng::Scene> StartTarget::makeScene(const std::string& t) {
     for (auto [prefix, mode] :
          {std::pair{"stage:", GameManager::kStageMode}, std::pair{"challenge:", GameManager::kChallengeMode}}) {
         if (int stage = stageOf(t, prefix)) {
+            // What the main menu would have set up on the way: the texts and the music.
+            UIManager::getInstance()->getTex();
+            SoundManager::getInstance()->onBgm();
             auto* gm = GameManager::getInstance();
             gm->stageNumber = stage;
             gm->gameMode = mode;
             return GameScene::createScene();
         }
     }
-    if (t == "editor") return MapTool::createScene();
+    if (t == "editor") {
+        UIManager::getInstance()->getTex();
+        return MapTool::createScene();
+    }
     eng::log("start target %s is not available in this build", t.c_str());
     return nullptr;
 }

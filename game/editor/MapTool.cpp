@@ -8,10 +8,10 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/GameManager.h"
+#include "game/board/SceneLayer.h"
+#include "game/board/SpriteManager.h"
 #include "game/menu/MainScene.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 
 int32_t answerPoint = 0;

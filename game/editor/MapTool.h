@@ -11,8 +11,8 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "game/puzzle/Line.h"
-#include "game/puzzle/Pin.h"
+#include "game/board/Line.h"
+#include "game/board/Pin.h"
 #include "game/puzzle/board.h"
 
 // Step of the answer preview.

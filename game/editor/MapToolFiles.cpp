@@ -1,8 +1,8 @@
 // The editor's file buttons (save with the path check, load, remove) and the answer preview.
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "game/board/GameManager.h"
 #include "game/editor/MapTool.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
 #include "game/editor/MapTool.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Sends go out through AndroidManager; incoming messages reach the player record and the game manager.
 #include "game/platform/Adapter.h"
 
+#include "game/board/GameManager.h"
 #include "game/platform/AndroidManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
 
 Adapter* Adapter::getInstance() {
     // Never destroyed: the platform side may call in until the process ends.

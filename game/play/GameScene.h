@@ -9,9 +9,10 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "game/puzzle/Line.h"
-#include "game/puzzle/Pin.h"
+#include "game/board/Line.h"
+#include "game/board/Pin.h"
 #include "game/puzzle/board.h"
+#include "game/puzzle/stroke.h"
 
 class GameScene : public eng::Layer {
 public:
@@ -146,6 +147,8 @@ public:
     int32_t miniGold = 0;
     int32_t goOnCount = 0;
     std::deque<std::pair<float, float>> lineStack;
+    // The rules of the stroke on the current board; the fields above show it.
+    puzzle::Stroke stroke;
     int32_t afterAdAction = kNone;
     bool inPlay = false;
     int32_t popupState = 0;
@@ -164,8 +167,9 @@ private:
     // Pauses or resumes the arrows, the scene's own schedules and the hint icon.
     void freezeBoard();
     void thawBoard();
-    // Replays the first `steps` answer steps as passes; false when a step's line is missing.
-    bool replayAnswer(int steps, bool lockSteps);
+    // Copies the stroke model into what the scene shows: the lines' pass counts, the stack of
+    // pin pairs, the start pin, the head and the locked steps.
+    void showStroke();
     void startArrows();
     // Leaving for the main menu (the stage list remembers where this stage sits).
     void gotoMainMenu();

@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/app/SafeareaManager.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
+#include "game/board/SceneLayer.h"
+#include "game/board/SpriteManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -181,6 +181,10 @@ void GameScene::setStageInfo(int stage, int round) {
     mapArray = record.mapArray;
     answer = record.answer;
 
+    std::vector<puzzle::LineRecord> records;
+    for (const auto& l : lines) records.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
+    stroke = puzzle::Stroke(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()));
+    stroke.setAnswer(hintStartPin, answer);
     strokeStartPin = currentPin = kNone;
 }
 
@@ -244,6 +248,7 @@ void GameScene::removeMap() {
     }
     pins.clear();
     answer.clear();
+    stroke = puzzle::Stroke();
     lineStack.clear();
 }
 

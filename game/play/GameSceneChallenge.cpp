@@ -1,11 +1,11 @@
 // The challenge run: its 90-second clock, the go-on popup with its paid continue, and the pay-out.
 #include <algorithm>
 
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

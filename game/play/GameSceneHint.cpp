@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -18,29 +18,11 @@ constexpr int kHintPaidEffect = 3;
 
 void GameScene::resetLinesMoveingCount() {
     if (playState != 0) return;
-    for (auto& l : lines) {
-        l.completed = false;
-        l.setMovingCount(0);
-    }
-    strokeStartPin = currentPin = kNone;
+    stroke.clear();
+    showStroke();
 }
 
 void GameScene::removeLineStack() { lineStack.clear(); }
-
-bool GameScene::replayAnswer(int steps, bool lockSteps) {
-    for (int k = 0; k < steps; ++k) {
-        if (k >= static_cast<int>(answer.size())) return false;
-        int from = k == 0 ? hintStartPin : answer[static_cast<size_t>(k - 1)];
-        int to = answer[static_cast<size_t>(k)];
-        int index = getLineIndex(from, to);
-        if (index == kNone) return false;
-        Line& l = lines[static_cast<size_t>(index)];
-        lineStack.emplace_back(static_cast<float>(from), static_cast<float>(to));
-        if (k == 0 || l.passCount < l.demandedPasses) l.setMovingCount(l.passCount + 1);
-        if (k > 0 && lockSteps) hintLocked = hintRevealed;
-    }
-    return true;
-}
 
 void GameScene::hintBtn(eng::Node*) {
     if (playState != 0) return;
@@ -71,20 +53,14 @@ void GameScene::hintBtn(eng::Node*) {
     hintActive = true;
     hintShowCount = 0;
 
-    resetLinesMoveingCount();
-    removeLineStack();
-    strokeStartPin = currentPin = kNone;
     hideAllPinSelections();
-
+    bool shown = stroke.showHint(hintRevealed);
+    showStroke();
     if (hintRevealed >= 1) {
-        if (!replayAnswer(hintRevealed, true)) return;
-        currentPin = answer[static_cast<size_t>(hintRevealed - 1)];
+        if (!shown) return;
         changePinColor();
         changeLayer();
-        if (strokeStartPin == kNone) strokeStartPin = hintStartPin;
-        bool complete = true;
-        for (auto& l : lines) complete = l.isVisit() && complete;
-        if (complete) {
+        if (stroke.isClear()) {
             hideGuideLine();
             mapClear();
         }
@@ -115,26 +91,17 @@ void GameScene::undoBtn(eng::Node*) {
     SoundManager::getInstance()->onEffect(kClickEffect);
     stopTouching();
 
-    if (lineStack.empty()) {
-        strokeStartPin = currentPin = kNone;
-        hideAllPinSelections();
-        return;
+    switch (stroke.undo()) {
+        case puzzle::UndoResult::NoPass:
+            showStroke();
+            hideAllPinSelections();
+            return;
+        case puzzle::UndoResult::Locked:
+            return;
+        case puzzle::UndoResult::Undone:
+            break;
     }
-    if (static_cast<int>(lineStack.size()) == hintLocked) return;
-
-    auto [from, to] = lineStack.back();
-    lineStack.pop_back();
-    int index = getLineIndex(static_cast<int>(from), static_cast<int>(to));
-    if (index == kNone) {
-        eng::log("< ERROR_CODE >GameScene::undoBtn");
-        return;
-    }
-    Line& l = lines[static_cast<size_t>(index)];
-    if (l.passCount <= l.demandedPasses) {
-        currentPin = static_cast<int>(from);
-        l.setMovingCount(l.passCount - 1);
-    }
-    if (lineStack.empty()) strokeStartPin = currentPin = kNone;
+    showStroke();
     changeLayer();
     changePinColor();
 }
@@ -144,13 +111,11 @@ void GameScene::resetBtn(eng::Node*) {
     SoundManager::getInstance()->onEffect(kClickEffect);
     stopTouching();
 
-    resetLinesMoveingCount();
-    removeLineStack();
-    strokeStartPin = currentPin = kNone;
     hideAllPinSelections();
+    bool shown = stroke.reset();
+    showStroke();
     if (hintLocked >= 1) {
-        if (replayAnswer(hintLocked, false)) {
-            currentPin = answer[static_cast<size_t>(hintLocked - 1)];
+        if (shown) {
             changePinColor();
             changeLayer();
         }

@@ -3,12 +3,12 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

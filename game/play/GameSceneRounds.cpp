@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -37,7 +37,8 @@ constexpr ScoreAchievement kScoreAchievements[] = {{5, 4}, {10, 5}, {20, 6}, {30
 
 void GameScene::mapClear() {
     popupState = kPopupCleared;
-    strokeStartPin = currentPin = kNone;
+    stroke.finish();
+    showStroke();
     hideAllPinSelections();
     playState = 1;
 

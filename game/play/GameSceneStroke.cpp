@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/puzzle/line_table.h"
-#include "game/ui/SoundManager.h"
 
 namespace {
 constexpr float kStartPinCatchDistance = 50.0f;
@@ -30,30 +30,35 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 
 int GameScene::getLineIndex(int from, int to) {
     if (from == kNone || playState != 0) return kNone;
-    return puzzle::findPlayableLineIndex(lines, mapArray.get(), static_cast<int32_t>(pins.size()), from, to);
+    return stroke.lineIndex(from, to);
 }
 
 int GameScene::openLineIndex(int from, int to) {
-    int index = getLineIndex(from, to);
-    if (index == kNone) return kNone;
-    const Line& l = lines[static_cast<size_t>(index)];
-    return l.passCount < l.demandedPasses ? index : kNone;
+    if (playState != 0) return kNone;
+    return stroke.openLineIndex(from, to);
 }
 
 void GameScene::checkAddLine(int pin) {
-    int from = head();
-    int index = getLineIndex(from, pin);
-    if (index == kNone) {
+    if (getLineIndex(head(), pin) == kNone || stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) {
         eng::log("< ERROR_CODE >GameScene::checkAddLine");
         return;
     }
-    Line& l = lines[static_cast<size_t>(index)];
-    l.setMovingCount(l.passCount + 1);
-    lineStack.emplace_back(static_cast<float>(from), static_cast<float>(pin));
+    showStroke();
     changeLayer();
-    currentPin = pin;
     changePinColor();
     SoundManager::getInstance()->onEffect(kPassEffect);
+}
+
+void GameScene::showStroke() {
+    for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
+        int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
+        if (lines[i].passCount != used) lines[i].setMovingCount(used);
+    }
+    lineStack.clear();
+    for (const auto& p : stroke.stack()) lineStack.emplace_back(static_cast<float>(p.from), static_cast<float>(p.to));
+    strokeStartPin = stroke.startPin();
+    currentPin = stroke.currentPin();
+    hintLocked = stroke.lockedSteps();
 }
 
 void GameScene::changePinColor() {
@@ -81,8 +86,7 @@ void GameScene::stopTouching() {
 }
 
 bool GameScene::isStageClear() {
-    for (auto& l : lines)
-        if (!l.isVisit()) return false;
+    if (!stroke.isClear()) return false;
     hideGuideLine();
     return true;
 }
@@ -96,7 +100,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
         if (strokeStartPin == kNone && currentPin == kNone) {
-            strokeStartPin = i;
+            stroke.chooseStart(i);
+            showStroke();
             changePinColor();
             return true;
         }
@@ -106,7 +111,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
                 return true;
             }
             // Tapping the start pin (or a pin it has no open line to) takes the choice back.
-            strokeStartPin = kNone;
+            stroke.dropStart();
+            showStroke();
             hideAllPinSelections();
             touching = false;
             return false;
@@ -131,7 +137,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     if (nearest == kNone) return true;
     eng::log("DIST : %f", static_cast<double>(nearestDistance));
-    strokeStartPin = nearest;
+    stroke.chooseStart(nearest);
+    showStroke();
     changePinColor();
     return true;
 }
@@ -190,7 +197,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
         float lineDir = degreesOf(l.startPoint, l.endPoint);
         bool match = angleBetween(finger, lineDir) < kDirectionTolerance;
         if (l.twoWay && !match) match = angleBetween(finger, lineDir + 180.0f) < kDirectionTolerance;
-        if (match && l.passCount < l.demandedPasses) {
+        if (match && stroke.passesLeft(index) > 0) {
             checkAddLine(other);
             result = false;
             if (isStageClear()) mapClear();

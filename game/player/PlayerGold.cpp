@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerScreens.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "game/board/SoundManager.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerScreens.h"
 #include "game/player/Uuid.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Reaches the game manager and the main scene for the player record.
 #include "game/player/PlayerScreens.h"
 
+#include "game/board/GameManager.h"
 #include "game/menu/MainScene.h"
-#include "game/puzzle/GameManager.h"
 
 int currentSceneCode() { return GameManager::getInstance()->sceneCode; }
 

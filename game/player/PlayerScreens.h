@@ -1,7 +1,7 @@
 // What the player record needs to know about the screen on show, kept apart from the record itself.
 #pragma once
 
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 
 inline constexpr int kSceneMain = GameManager::kMainSceneCode;
 inline constexpr int kScenePlay = GameManager::kGameSceneCode;

@@ -8,7 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpCurl.h"
 #include "engine/Texture.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "game/app/SafeareaManager.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
+#include "game/board/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
-#include "game/puzzle/GameManager.h"
 
 namespace {
 const eng::Color3B kPressedTint(184, 202, 224);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "game/menu/StageButton.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/StageButton.h"
 
 namespace eng {
 class Label;

@@ -11,11 +11,11 @@
 #include "engine/ScrollView.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
-#include "game/app/SafeareaManager.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
 

@@ -3,10 +3,10 @@
 
 #include "engine/Action.h"
 #include "engine/Log.h"
-#include "game/app/SafeareaManager.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlayParts.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "game/board/GameManager.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlayParts.h"

@@ -2,8 +2,9 @@
 #include <clocale>
 
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITextTable.h"
 
@@ -41,6 +42,8 @@ void UIManager::getTex() {
     std::string path = textFilePath();
     if (path.empty()) path = "tex/en.txt";
     eng::log("textFileNamae :: %s", path.c_str());
+    // Labels draw Han characters in this language's letter forms.
+    eng::Label::setLanguage(GameManager::getInstance()->getLanguge());
     texts = splitTextTable(eng::FileUtils::getInstance().getStringFromFile(path));
 }
 

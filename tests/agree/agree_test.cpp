@@ -7,10 +7,10 @@
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/UserDefault.h"
+#include "game/agree/AgreeLayer.h"
+#include "game/agree/AgreeManager.h"
 #include "game/app/IntroScene.h"
-#include "game/platform/AgreeLayer.h"
-#include "game/platform/AgreeManager.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 #include "promo/https_fixture.h"
 
 namespace {

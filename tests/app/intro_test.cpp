@@ -7,7 +7,7 @@
 #include "engine/PlatformCall.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/IntroScene.h"
-#include "game/app/SafeareaManager.h"
+#include "game/board/SafeareaManager.h"
 #include "support/test_env.h"
 
 using namespace eng;

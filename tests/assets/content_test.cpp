@@ -18,7 +18,10 @@
 namespace {
 
 const std::string kRoot = BW_TEST_RESOURCE_DIR;
-const std::vector<std::string> kLanguages = {"en", "ko", "id", "es", "pt", "de", "fr"};
+const std::vector<std::string> kLanguages = {"de", "en", "es", "fr", "hi", "id", "it",  "ja",
+                                             "ko", "pt", "ru", "th", "tr", "vi", "zhs", "zht"};
+// Languages written without spaces between words: text 4 runs into text 5 without one.
+const std::vector<std::string> kUnspaced = {"ja", "th", "zhs", "zht"};
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,7 +55,9 @@ TEST(AssetTexts, EveryLanguageHasTenSentencesWithUnixLineEnds) {
         ASSERT_GE(lines.size(), 10u) << lang;
         for (size_t i = 0; i < 10; ++i) EXPECT_NE(lines[i].find_first_not_of(' '), std::string::npos) << lang << i;
         // Text 4 runs straight into text 5.
-        EXPECT_EQ(lines[4].back(), ' ') << lang;
+        if (std::find(kUnspaced.begin(), kUnspaced.end(), lang) == kUnspaced.end()) {
+            EXPECT_EQ(lines[4].back(), ' ') << lang;
+        }
         EXPECT_NE(lines[5].front(), ' ') << lang;
         // Translations, not copies of the English file.
         if (lang != "en") {

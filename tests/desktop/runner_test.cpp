@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,49 @@ TEST(Runner, FramesAndScreenshotWriteAFullSizePicture) {
     EXPECT_EQ(be32(20), 1280u);
 }
 
+TEST(Runner, EditorSaveWithoutResourcesGoesToTheWritableFolder) {
+    bwtest::TempDir dir;
+    const std::string shippedPath = std::string(BW_BINARY_DIR) + "resources/data/map_stage1.json";
+    const std::string shipped = bwtest::readText(shippedPath);
+    ASSERT_FALSE(shipped.empty());
+    // The editor opens on stage 1, round 1: load the shipped board, then save it.
+    GameRun r =
+        runGame(dir, "--platform quiet --start editor", "wait 3\ntap 360 1140\nwait 0.5\ntap 360 1215\nwait 0.5\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto log = bwtest::linesOf(r.log);
+    const size_t save = indexOf(log, "MAPSAVE :: SAVE");
+    ASSERT_NE(save, std::string::npos) << r.log;
+    ASSERT_LT(save + 1, log.size());
+    EXPECT_EQ(log[save + 1], "MAPSAVE :: FOLDER " + dir.path + "data/maps/");
+    EXPECT_EQ(bwtest::readText(shippedPath), shipped);
+    EXPECT_FALSE(bwtest::readText(dir.path + "data/maps/data/map_stage1.json").empty());
+}
+
+TEST(Runner, StartOpensItsSceneWithoutTheMainMenu) {
+    struct Case {
+        const char* target;
+        const char* screen;  // the screen report the scene sends; "" for none
+        bool music;
+    };
+    for (const auto& c : {Case{"stage:3", "[\"sendAll\",31,\"STAGE\"]", true},
+                          Case{"challenge:2", "[\"sendAll\",31,\"MINI\"]", true}, Case{"editor", "", false}}) {
+        SCOPED_TRACE(c.target);
+        bwtest::TempDir dir;
+        GameRun r = runGame(dir, std::string("--platform quiet --start ") + c.target, "wait 3\n");
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        auto calls = bwtest::linesOf(r.platformLog);
+        EXPECT_EQ(indexOf(calls, "[\"sendAll\",31,\"MAIN\"]"), std::string::npos) << r.platformLog;
+        if (*c.screen) {
+            EXPECT_NE(indexOf(calls, c.screen), std::string::npos) << r.platformLog;
+        }
+        auto log = bwtest::linesOf(r.log);
+        EXPECT_EQ(indexOf(log, "SAVE :: SAVE"), std::string::npos) << r.log;
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "data/playerInfomation.json"));
+        EXPECT_NE(indexOf(log, "textFileNamae :: tex/en.txt"), std::string::npos) << r.log;
+        EXPECT_EQ(indexOf(log, "BGM ON") != std::string::npos, c.music) << r.log;
+    }
+}
+
 TEST(ScriptLine, WordsAndJsonStrings) {
     struct Case {
         std::string line;
@@ -102,6 +146,8 @@ TEST(ScriptLine, WordsAndJsonStrings) {
         {"  wait 1.5   # comment", {"wait", "1.5"}},
         {"receive 5 \"12 0\"", {"receive", "5", "12 0"}},
         {"achievement \"a\\\"b\\u00e9\"", {"achievement", "a\"b\xc3\xa9"}},
+        {"receive 5 \"\\ud83d\\ude00\\/\\t\"x", {"receive", "5", "\xf0\x9f\x98\x80/\t", "x"}},
+        {"receive 5 \"\xed\x95\x9c\"", {"receive", "5", "\xed\x95\x9c"}},
         {"# only a comment", {}},
     };
     for (const auto& c : cases) {
@@ -112,7 +158,12 @@ TEST(ScriptLine, WordsAndJsonStrings) {
     }
     std::vector<std::string> words;
     std::string error;
-    EXPECT_FALSE(splitScriptLine("receive 5 \"open", words, error));
+    for (const char* bad : {"receive 5 \"open", "receive 5 \"\\uzzzz\"", "receive 5 \"\\u12\"", "receive 5 \"\\ud800\"",
+                            "receive 5 \"\\udc00\"", "receive 5 \"\\q\"", "receive 5 \"tab\there\"",
+                            "receive 5 \"\xff\"", "receive 5 \"\xed\xa0\x80\""}) {
+        words.clear();
+        EXPECT_FALSE(splitScriptLine(bad, words, error)) << bad;
+    }
 }
 
 TEST(DesktopPlatformTest, LanguageFromLocaleAndCallJson) {
@@ -127,4 +178,7 @@ TEST(DesktopPlatformTest, LanguageFromLocaleAndCallJson) {
     EXPECT_EQ(platformCallJson("sendIntStringInt", {int32_t(32), std::string("Stage\"Enter"), int32_t(7)}),
               "[\"sendIntStringInt\",32,\"Stage\\\"Enter\",7]");
     EXPECT_EQ(platformCallJson("sendInt", {int32_t(-5)}), "[\"sendInt\",-5]");
+    EXPECT_EQ(platformCallJson("m", {std::string("a\n\x01\\\xed\x95\x9c", 7), std::string("\0", 1), int64_t(1) << 40,
+                                     true, std::monostate()}),
+              "[\"m\",\"a\\n\\u0001\\\\\xed\x95\x9c\",\"\\u0000\",1099511627776,true,null]");
 }

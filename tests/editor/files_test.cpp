@@ -231,3 +231,53 @@ TEST_F(EditorFilesTest, PreviewOfALoadedFileSkipsPinsTheBoardDoesNotHave) {
     auto icon = ui()->mapToolHintIcon.lock();
     EXPECT_EQ(icon->getPosition(), Vec2(0, 0));
 }
+
+// The program's own roots: no named folder, so saves go to <writable>maps/ and the built-in tree
+// (here a copy of the test resources with two shipped rounds) stays as it is.
+class EditorWritableMapsTest : public EditorFilesTest {
+protected:
+    void SetUp() override {
+        EditorFilesTest::SetUp();
+        for (const auto& e : std::filesystem::directory_iterator(BW_TEST_RESOURCE_DIR)) {
+            if (e.path().filename() != "data")
+                std::filesystem::create_symlink(e.path(), builtin.path + e.path().filename().string());
+        }
+        bwtest::writeText(shipped(1), twoPinMap(2010, 501));
+        bwtest::writeText(shipped(2), twoPinMap(2010, 502));
+        eng::FileUtils::getInstance().useStandardRoots({}, builtin.path);
+        showEditor();
+    }
+    std::string shipped(int round) { return builtin.path + gm()->getFileName(2010, round); }
+    std::string saved(int round) { return writable.path + "maps/" + gm()->getFileName(2010, round); }
+    bwtest::TempDir builtin;
+};
+
+TEST_F(EditorWritableMapsTest, SaveLeavesTheShippedRoundAndIsWhatTheGameReads) {
+    setStage(2010);
+    buildSquare();
+    press("SAVE");
+    ASSERT_TRUE(logs.has("MAPSAVE :: SAVE"));
+    EXPECT_TRUE(logs.has("MAPSAVE :: FOLDER " + writable.path + "maps/"));
+    EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
+    ASSERT_TRUE(std::filesystem::exists(saved(1)));
+    EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 1)).pinNumber, 4);
+    EXPECT_EQ(gm()->getMaxRound(2010), 2);
+    EXPECT_EQ(gm()->getWriteRootMaxRound(2010), 1);
+
+    // Removing the saved round lets the shipped one show again, and the shipped rounds stay.
+    press("REMOVE");
+    EXPECT_FALSE(logs.has("<<REMOVE FILE ERROR>>"));
+    EXPECT_FALSE(std::filesystem::exists(saved(1)));
+    EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 1)).pinNumber, 2);
+    EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
+    EXPECT_EQ(bwtest::readText(shipped(2)), twoPinMap(2010, 502));
+}
+
+TEST_F(EditorWritableMapsTest, RemovingAShippedRoundWithNoSavedCopyChangesNothing) {
+    setStage(2010);
+    press(">", 1);
+    press("REMOVE");
+    EXPECT_TRUE(logs.has("<<REMOVE FILE ERROR>>"));
+    EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
+    EXPECT_EQ(bwtest::readText(shipped(2)), twoPinMap(2010, 502));
+}

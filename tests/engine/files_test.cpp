@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "engine/FileUtils.h"
@@ -262,6 +263,112 @@ TEST_F(FilesTest, RemoveRenameAndCreateDirectoryReportErrors) {
     put(dir.path + "file", "f");
     EXPECT_FALSE(files().createDirectory(dir.path + "file/sub"));
     EXPECT_EQ(files().lastError(), std::strerror(ENOTDIR));
+}
+
+// Sets environment variables for one scope (nullptr unsets) and puts the old values back.
+class EnvScope {
+public:
+    EnvScope(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (auto [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~EnvScope() {
+        for (auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST(DefaultWritablePath, OwnVariableThenXdgThenHome) {
+    struct Case {
+        const char *own, *xdg, *home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/own/dir", "/xdg", "/home/u", "/own/dir/"},
+        {"/own/dir/", nullptr, nullptr, "/own/dir/"},
+        {"", "/xdg", "/home/u", "/xdg/brindlewick/"},
+        {nullptr, "/xdg/", "/home/u", "/xdg/brindlewick/"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/brindlewick/"},
+        {nullptr, "", "/home/u/", "/home/u/.local/share/brindlewick/"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/brindlewick/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EnvScope env{{"BRINDLEWICK_WRITABLE", c.own}, {"XDG_DATA_HOME", c.xdg}, {"HOME", c.home}};
+        EXPECT_EQ(eng::defaultWritablePath(), c.expected);
+    }
+    // Without HOME the account's home folder is used, never a relative path.
+    EnvScope env{{"BRINDLEWICK_WRITABLE", nullptr}, {"XDG_DATA_HOME", nullptr}, {"HOME", nullptr}};
+    const std::string path = eng::defaultWritablePath();
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_NE(path.find("/.local/share/brindlewick/"), std::string::npos) << path;
+}
+
+TEST_F(FilesTest, StandardRootsSearchGivenThenWritableMapsThenBuiltIn) {
+    bwtest::TempDir given, writable, builtin;
+    files().setWritablePath(writable.path);
+    const std::string maps = writable.path + "maps/";
+    put(builtin.path + "data/m.json", "built-in");
+    put(builtin.path + "only_builtin.txt", "b");
+
+    files().useStandardRoots({}, builtin.path);
+    EXPECT_EQ(files().getSearchRoots(), (std::vector<std::string>{maps, builtin.path}));
+    EXPECT_EQ(files().getWriteRoot(), maps);
+    EXPECT_EQ(files().getStringFromFile("data/m.json"), "built-in");
+    // A save in the write root wins over the shipped file; removing it brings the shipped one back.
+    ASSERT_TRUE(files().createDirectory(maps + "data"));
+    ASSERT_TRUE(files().writeStringToFile("saved", maps + "data/m.json")) << files().lastError();
+    EXPECT_EQ(files().getStringFromFile("data/m.json"), "saved");
+    ASSERT_TRUE(files().removeFile(maps + "data/m.json"));
+    EXPECT_EQ(files().getStringFromFile("data/m.json"), "built-in");
+
+    // A named folder comes first and takes the saves.
+    put(given.path + "data/m.json", "given");
+    files().useStandardRoots({given.path.substr(0, given.path.size() - 1)}, builtin.path);
+    EXPECT_EQ(files().getSearchRoots(), (std::vector<std::string>{given.path, maps, builtin.path}));
+    EXPECT_EQ(files().getWriteRoot(), given.path);
+    EXPECT_EQ(files().getStringFromFile("data/m.json"), "given");
+    EXPECT_EQ(files().getStringFromFile("only_builtin.txt"), "b");
+}
+
+TEST_F(FilesTest, TheBuiltInTreeIsReadOnly) {
+    bwtest::TempDir writable, builtin;
+    files().setWritablePath(writable.path);
+    put(builtin.path + "data/m.json", "shipped");
+    std::filesystem::create_symlink(builtin.path + "data", writable.path + "link");
+    files().useStandardRoots({}, builtin.path);
+    const std::string builtinName = std::filesystem::path(builtin.path).parent_path().filename().string();
+
+    // Straight in, through "..", through a link, and into a folder not made yet.
+    for (const std::string& target :
+         {builtin.path + "data/m.json", writable.path + "../" + builtinName + "/data/m.json",
+          writable.path + "link/m.json", builtin.path + "new/deeper/file.json"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(files().writeStringToFile("overwritten", target));
+        EXPECT_EQ(files().lastError(), std::strerror(EROFS));
+        EXPECT_FALSE(files().removeFile(target));
+        EXPECT_FALSE(files().renameFile(target, writable.path + "moved.json"));
+    }
+    EXPECT_FALSE(files().renameFile(writable.path + "x", builtin.path + "data/m.json"));
+    EXPECT_EQ(slurp(builtin.path + "data/m.json"), "shipped");
+    // Beside it, writing works; a plain root list makes nothing read-only.
+    EXPECT_TRUE(files().writeStringToFile("mine", writable.path + "maps/m.json")) << files().lastError();
+    files().setSearchRoots({builtin.path});
+    EXPECT_EQ(files().getWriteRoot(), builtin.path);
+    EXPECT_TRUE(files().writeStringToFile("test fixture", builtin.path + "data/m.json"));
 }
 
 }  // namespace

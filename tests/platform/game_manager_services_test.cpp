@@ -1,8 +1,8 @@
 // The game manager's services: advertisement states, random draws from the wall clock, version, pausing.
 #include <set>
 
+#include "game/board/GameManager.h"
 #include "game/platform/Adapter.h"
-#include "game/puzzle/GameManager.h"
 #include "player/player_fixture.h"
 
 namespace bwtest {

@@ -1,7 +1,7 @@
 // Device language, language-suffixed resource names with their fallbacks, and the text table.
 #include <filesystem>
 
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 #include "game/ui/UITextTable.h"
 #include "player/player_fixture.h"
 

@@ -12,8 +12,8 @@
 #include "desktop/DesktopPlatform.h"
 #include "engine/Audio.h"
 #include "engine/PlatformCall.h"
+#include "game/board/SoundManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 #include "support/test_env.h"
 

@@ -7,10 +7,10 @@
 
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
-#include "game/promo/ContentServer.h"
+#include "game/board/GameManager.h"
+#include "game/platform/ContentServer.h"
 #include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
-#include "game/puzzle/GameManager.h"
 #include "promo/https_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Texture.h"
 #include "support/test_env.h"
 
 namespace bwtest {
@@ -90,6 +91,47 @@ TEST_F(PlayBinary, AnUnfinishedStrokeRecordsNothing) {
     EXPECT_GE(indexOf(calls, "[\"sendInt\",10]"), 0);
     std::string saved = readAll(writable.path + "playerInfomation.json");
     EXPECT_EQ(saved.find("\"challengeStageNumber\":2002"), std::string::npos);
+}
+
+// Each screenshot draws the screen afresh: a run of many must show the board every time, not a
+// black frame or a crash once a new offscreen renderer happens to reuse an old one's address.
+TEST_F(PlayBinary, ManyScreenshotsInOneRunEachShowTheBoard) {
+    constexpr int kShots = 30;
+    std::string script = "wait 2\n";
+    for (int i = 0; i < kShots; ++i)
+        script += "wait 0.5\nscreenshot " + dir.path + "shot" + std::to_string(i) + ".png\n";
+    script += "quit\n";
+    ASSERT_EQ(run(script, "stage:2001"), 0);
+
+    // Design points (origin bottom left): board paper, the middle of the bottom line, two pins' centres.
+    struct Probe {
+        int x, y;
+        const char* what;
+    };
+    const Probe paper{600, 880, "paper"}, line{360, 300, "line"};
+    const Probe pins[] = {{520, 300, "pin 1"}, {360, 900, "roof pin"}};
+    for (int i = 0; i < kShots; ++i) {
+        std::string path = dir.path + "shot" + std::to_string(i) + ".png";
+        auto img = eng::TextureCache::getInstance().addImage(path);
+        ASSERT_TRUE(img) << path;
+        ASSERT_EQ(img->getPixelsWide(), 720);
+        ASSERT_EQ(img->getPixelsHigh(), 1280);
+        auto rgb = [&](const Probe& p) {
+            const uint8_t* px = &img->getPixels()[(static_cast<size_t>(1279 - p.y) * 720 + p.x) * 4];
+            return std::vector<int>{px[0], px[1], px[2]};
+        };
+        auto luma = [&](const Probe& p) {
+            auto c = rgb(p);
+            return (c[0] * 3 + c[1] * 6 + c[2]) / 10;
+        };
+        EXPECT_GT(luma(paper), 200) << path << " " << paper.what;
+        EXPECT_LT(luma(line), 110) << path << " " << line.what;
+        for (const Probe& p : pins) {
+            auto c = rgb(p);
+            EXPECT_GT(c[1], c[0] + 40) << path << " " << p.what;  // the pins' teal core
+        }
+    }
+    eng::TextureCache::getInstance().removeAll();
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/PlatformCall.h"
+#include "game/board/GameManager.h"
+#include "game/board/SoundManager.h"
+#include "game/board/SpriteManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SoundManager.h"
-#include "game/ui/SpriteManager.h"
 #include "game/ui/UIManager.h"
 #include "support/test_env.h"
 

@@ -51,7 +51,9 @@ void usage(FILE* f) {
                  "usage: bw-assetgen [--out DIR] [--contact-sheet FILE.png] [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
-                 "  --list                  print every path the generator writes\n");
+                 "  --list                  print every path the generator writes\n"
+                 "       bw-assetgen --gallery-sheet OUT.png [--title TEXT] NAME=FILE.png ...\n"
+                 "                          lay finished screenshots out on one sheet, each named\n");
 }
 
 bool endsWith(const std::string& s, const char* suffix) {
@@ -127,7 +129,12 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
 
 }  // namespace
 
+namespace ag {
+int gallerySheet(int argc, char** argv);
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--gallery-sheet") == 0) return ag::gallerySheet(argc, argv);
     std::string outDir, sheetPath;
     bool list = false;
     for (int i = 1; i < argc; ++i) {

@@ -11,10 +11,10 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "game/board/GameManager.h"
 #include "game/editor/MapTool.h"
 #include "game/menu/MainScene.h"
 #include "game/play/GameScene.h"
-#include "game/puzzle/GameManager.h"
 #include "game/ui/UIManager.h"
 
 namespace soak {

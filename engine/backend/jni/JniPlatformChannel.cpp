@@ -78,38 +78,8 @@ JNIEnv* jniEnvironment(JavaVM* vm) {
 std::u16string utf8ToUtf16(const std::string& s) {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        auto b0 = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (b0 < 0x80) {
-            cp = b0;
-        } else {
-            size_t need = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
-                          : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                          : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
-                                                       : 0;
-            if (need && i + need <= n) {
-                char32_t v = b0 & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-                bool ok = true;
-                for (size_t k = 1; k < need; ++k) {
-                    auto b = static_cast<unsigned char>(s[i + k]);
-                    if ((b & 0xC0) != 0x80) {
-                        ok = false;
-                        break;
-                    }
-                    v = (v << 6) | (b & 0x3F);
-                }
-                bool overlong = (need == 3 && v < 0x800) || (need == 4 && v < 0x10000);
-                bool surrogate = v >= 0xD800 && v <= 0xDFFF;
-                if (ok && !overlong && !surrogate && v <= 0x10FFFF) {
-                    cp = v;
-                    len = need;
-                }
-            }
-        }
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = eng::nextCodePoint(s, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -117,7 +87,6 @@ std::u16string utf8ToUtf16(const std::string& s) {
         } else {
             out += static_cast<char16_t>(cp);
         }
-        i += len;
     }
     return out;
 }

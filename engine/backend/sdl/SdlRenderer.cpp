@@ -2,17 +2,22 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace eng {
 namespace {
-std::set<SDL_Renderer*>& liveRenderers() {
-    static auto* s = new std::set<SDL_Renderer*>();
+// Renderers are told apart by a number never reused: a renderer made after another was destroyed
+// may get the same address, and must not be handed the textures that died with the old one.
+std::uint64_t nextGeneration = 1;
+
+std::set<std::uint64_t>& liveRenderers() {
+    static auto* s = new std::set<std::uint64_t>();
     return *s;
 }
 
 struct GpuTexture {
-    SDL_Renderer* owner;
+    std::uint64_t owner;
     SDL_Texture* texture;
 };
 
@@ -23,12 +28,12 @@ void releaseGpuTexture(void* p) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, Size d) : renderer(r), design(d) {
-    liveRenderers().insert(r);
+SdlRenderer::SdlRenderer(SDL_Renderer* r, Size d) : renderer(r), generation(nextGeneration++), design(d) {
+    liveRenderers().insert(generation);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderer::~SdlRenderer() { liveRenderers().erase(renderer); }
+SdlRenderer::~SdlRenderer() { liveRenderers().erase(generation); }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
     return SDL_FPoint{p.x * static_cast<float>(outW) / design.width,
@@ -38,7 +43,7 @@ SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
 SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     if (t.backendHandle) {
         auto* g = static_cast<GpuTexture*>(t.backendHandle);
-        if (g->owner == renderer) return g->texture;
+        if (g->owner == generation) return g->texture;
         t.backendRelease(t.backendHandle);
         t.backendHandle = nullptr;
     }
@@ -48,7 +53,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     SDL_UpdateTexture(tex, nullptr, t.getPixels().data(), t.getPixelsWide() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    t.backendHandle = new GpuTexture{renderer, tex};
+    t.backendHandle = new GpuTexture{generation, tex};
     t.backendRelease = releaseGpuTexture;
     return tex;
 }

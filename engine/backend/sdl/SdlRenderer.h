@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/Renderer.h"
 
 namespace eng {
@@ -22,6 +24,8 @@ private:
     SDL_FPoint toPixels(const Vec2& p) const;
     SDL_Texture* textureFor(Texture& texture);
     SDL_Renderer* renderer;
+    // The SDL renderer's textures die with it; it must be destroyed after this object.
+    std::uint64_t generation;
     Size design;
     int outW = 720;
     int outH = 1280;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/backend/jni/JniPlatformChannel.h"
@@ -12,25 +13,13 @@
 
 namespace {
 
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
-std::string defaultWritable() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "brindlewick/";
-    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/brindlewick/";
-    return "./";
-}
-
 // The app hands the directories in through the environment before it loads the library.
 void configureFiles() {
     auto& files = eng::FileUtils::getInstance();
-    if (const char* res = std::getenv("BRINDLEWICK_RESOURCES"); res && *res) {
-        files.setSearchRoots({withSlash(res)});
-    }
-    const char* writable = std::getenv("BRINDLEWICK_WRITABLE");
-    files.setWritablePath(writable && *writable ? withSlash(writable) : defaultWritable());
+    files.setWritablePath(eng::defaultWritablePath());
+    std::vector<std::string> given;
+    if (const char* res = std::getenv("BRINDLEWICK_RESOURCES"); res && *res) given.push_back(res);
+    files.useStandardRoots(given, "");
 }
 
 }  // namespace

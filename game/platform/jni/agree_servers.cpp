@@ -6,7 +6,7 @@
 
 #include "engine/Http.h"
 #include "engine/HttpCurl.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 namespace {
 std::string env(const char* name) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/puzzle/Line.h"
-#include "game/puzzle/Pin.h"
+#include "game/board/Line.h"
+#include "game/board/Pin.h"
 #include "game/puzzle/board.h"
 
 class GameScene;

@@ -1,5 +1,5 @@
 // The sound player: one music loop and six effects.
-#include "game/ui/SoundManager.h"
+#include "game/board/SoundManager.h"
 
 #include "engine/Audio.h"
 #include "engine/Log.h"

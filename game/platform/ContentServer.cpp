@@ -1,5 +1,5 @@
 // Server addresses and jsoncpp reads that never throw into the game.
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 #include <cctype>
 #include <cerrno>

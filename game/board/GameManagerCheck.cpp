@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 #include "game/puzzle/path_check.h"
 
 bool GameManager::mapCheck(const std::deque<Pin>& boardPins, const std::deque<Line>& boardLines,

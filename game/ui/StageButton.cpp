@@ -1,10 +1,10 @@
 // Stage buttons: face by progress, digits centred over the face, the pressed tint.
-#include "game/menu/StageButton.h"
+#include "game/ui/StageButton.h"
 
 #include <string>
 
 #include "engine/Log.h"
-#include "game/ui/SpriteManager.h"
+#include "game/board/SpriteManager.h"
 
 namespace {
 constexpr float kFirstDigitX = 58.5f;

@@ -1,5 +1,5 @@
 // Sprite templates: each group is loaded on first need and kept until the exit.
-#include "game/ui/SpriteManager.h"
+#include "game/board/SpriteManager.h"
 
 #include <string>
 

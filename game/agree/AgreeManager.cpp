@@ -1,5 +1,5 @@
 // Terms agreement decision, policy version check and stored agreement.
-#include "game/platform/AgreeManager.h"
+#include "game/agree/AgreeManager.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "engine/HttpCurl.h"
 #include "engine/PlatformCall.h"
 #include "engine/UserDefault.h"
-#include "game/promo/ContentServer.h"
+#include "game/platform/ContentServer.h"
 
 AgreeManager* AgreeManager::getInstance() {
     static AgreeManager* instance = new AgreeManager();

@@ -1,13 +1,13 @@
 // Agreement screen set-up and its touches and back key.
-#include "game/platform/AgreeLayer.h"
+#include "game/agree/AgreeLayer.h"
 
 #include <algorithm>
 
 #include "engine/Director.h"
+#include "game/agree/AgreeManager.h"
 #include "game/app/IntroScene.h"
-#include "game/app/SceneLayer.h"
+#include "game/board/SceneLayer.h"
 #include "game/platform/Adapter.h"
-#include "game/platform/AgreeManager.h"
 
 namespace {
 const eng::Color3B kDisabledTint(120, 120, 120);

@@ -1,7 +1,7 @@
 // Pin pieces: the picture from the pin template and the selection and clear animations.
-#include "game/puzzle/Pin.h"
+#include "game/board/Pin.h"
 
-#include "game/ui/SpriteManager.h"
+#include "game/board/SpriteManager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The single safe-area record; never destroyed.
-#include "game/app/SafeareaManager.h"
+#include "game/board/SafeareaManager.h"
 
 SafeareaManager* SafeareaManager::getInstance() {
     static SafeareaManager* instance = new SafeareaManager();

@@ -1,5 +1,5 @@
 // The game manager's instance and its map files: names, round counts, reading, writing, deleting.
-#include "game/puzzle/GameManager.h"
+#include "game/board/GameManager.h"
 
 #include <filesystem>
 #include <system_error>
@@ -31,10 +31,7 @@ void GameManager::releaseInstance() {
     gGameManager = nullptr;
 }
 
-std::string GameManager::writeRoot() const {
-    const auto& roots = eng::FileUtils::getInstance().getSearchRoots();
-    return roots.empty() ? std::string() : roots.front();
-}
+std::string GameManager::writeRoot() const { return eng::FileUtils::getInstance().getWriteRoot(); }
 
 std::string GameManager::getFileName(int32_t stage, int32_t round) const { return puzzle::mapFileName(stage, round); }
 
@@ -179,9 +176,10 @@ void GameManager::saveFile(int32_t stage, int32_t round) {
 
     auto& fu = eng::FileUtils::getInstance();
     fu.createDirectory(root + "data");
-    if (fu.writeStringToFile(puzzle::writeMap(d), root + name))
+    if (fu.writeStringToFile(puzzle::writeMap(d), root + name)) {
         eng::log("MAPSAVE :: SAVE");
-    else
+        eng::log("MAPSAVE :: FOLDER %s", root.c_str());
+    } else
         eng::log("MAPSAVE:: ERROR : %s", fu.lastError().c_str());
 }
 

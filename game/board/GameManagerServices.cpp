@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "engine/Clock.h"
+#include "game/board/GameManager.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
-#include "game/puzzle/GameManager.h"
 
 namespace {
 // The C library's generator, seeded with the wall clock in whole seconds: --now makes draws repeatable.

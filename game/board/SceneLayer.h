@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Node.h"
-#include "game/app/SafeareaManager.h"
+#include "game/board/SafeareaManager.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
 // Line pieces from the line templates, stretching, rotation, and the look of each pass state.
-#include "game/puzzle/Line.h"
+#include "game/board/Line.h"
 
 #include <cmath>
 
 #include "engine/Action.h"
+#include "game/board/SpriteManager.h"
 #include "game/puzzle/board.h"
-#include "game/ui/SpriteManager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "engine/Audio.h"
 #include "engine/Texture.h"
+#include "game/board/SoundManager.h"
+#include "game/board/SpriteManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/ui/SoundManager.h"
-#include "game/ui/SpriteManager.h"
 #include "support/test_env.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
-#include "game/puzzle/GameManager.h"
-#include "game/ui/SpriteManager.h"
+#include "game/board/GameManager.h"
+#include "game/board/SpriteManager.h"
 #include "support/test_env.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <array>
 
 #include "engine/FileUtils.h"
+#include "game/board/GameManager.h"
 #include "game/platform/Adapter.h"
-#include "game/puzzle/GameManager.h"
 
 namespace {
 constexpr std::array<const char*, 16> kLanguages = {"de", "en", "es", "fr", "hi", "id", "it",  "ja",

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "game/puzzle/Line.h"
-#include "game/puzzle/Pin.h"
-#include "game/ui/SpriteManager.h"
+#include "game/board/Line.h"
+#include "game/board/Pin.h"
+#include "game/board/SpriteManager.h"
 #include "support/test_env.h"
 
 namespace {
