@@ -150,6 +150,7 @@ private:
         o.platform = "sandbox";
         o.now = config.now;
         o.logFile = config.logFile;
+        if (!config.resources.empty()) o.resources.push_back(config.resources);
         return o;
     }
     bool launch();
@@ -399,6 +400,7 @@ int runMonkey(const MonkeyConfig& config) {
         else
             std::printf("replay of seed %llu: %ld steps, nothing found\n", static_cast<unsigned long long>(config.seed),
                         last + 1);
+        if (status == 0 && config.workDir.empty()) std::filesystem::remove_all(dir, ec);
         return status;
     }
 
@@ -466,7 +468,7 @@ int runMonkey(const MonkeyConfig& config) {
     auto seed = static_cast<unsigned long long>(config.seed);
     if (clean) {
         std::printf("monkey seed %llu: %ld steps in %.1f s, nothing found\n", seed, done + 1, wall);
-        std::filesystem::remove_all(dir, ec);
+        if (config.workDir.empty()) std::filesystem::remove_all(dir, ec);
         return 0;
     }
     std::string why = hung                    ? "no step finished for two minutes (hung)"

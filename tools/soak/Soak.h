@@ -14,6 +14,7 @@ struct StagesConfig {
     double now = 1767225540.0;  // 2025-12-31 23:59 UTC
     std::string workDir;        // "" = a fresh temporary folder, removed after a clean run
     std::string logFile;        // every log line of the game
+    std::string resources;      // an extra resource root searched first ("" = the built-in tree only)
 };
 int runStages(const StagesConfig& config);
 
@@ -24,6 +25,7 @@ struct MonkeyConfig {
     bool replay = false;  // in this process, each step printed, no watchdog
     std::string workDir;  // "" = a fresh temporary folder
     std::string logFile;
+    std::string resources;
     double now = 1767225000.0;
 };
 int runMonkey(const MonkeyConfig& config);

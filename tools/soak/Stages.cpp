@@ -65,6 +65,7 @@ private:
         o.now = c.now;
         o.platformLog = dir + "platform-calls.txt";
         o.logFile = c.logFile;
+        if (!c.resources.empty()) o.resources.push_back(c.resources);
         return o;
     }
     bool fail(const std::string& why) {

@@ -12,8 +12,9 @@
 namespace {
 
 const char* kUsage =
-    "usage: bw-soak stages [FROM TO] [--menu-every N] [--work DIR] [--log FILE]\n"
+    "usage: bw-soak stages [FROM TO] [--menu-every N] [--work DIR] [--log FILE] [--resources DIR]\n"
     "       bw-soak monkey --seed S (--minutes M | --replay --steps N) [--work DIR] [--log FILE]\n"
+    "                      [--resources DIR]\n"
     "  stages   plays stages FROM to TO (default 1 to 1000) from the main menu by touch\n"
     "  monkey   seeded random input on every screen; a failure names the seed and the step\n";
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<long long> numbers;
-    std::string work, log;
+    std::string work, log, resources;
     long long seed = -1, steps = -1, menuEvery = 10;
     double minutes = -1;
     bool replay = false;
@@ -65,10 +66,10 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         long long n;
-        if (a == "--work" || a == "--log") {
+        if (a == "--work" || a == "--log" || a == "--resources") {
             const char* v = value(a.c_str());
             if (!v) return usage(a + " needs a value");
-            (a == "--work" ? work : log) = v;
+            (a == "--work" ? work : a == "--log" ? log : resources) = v;
         } else if (a == "--seed" || a == "--steps" || a == "--menu-every") {
             const char* v = value(a.c_str());
             if (!wholeNumber(v, n) || n < 0) return usage(a + " takes a whole number");
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         c.menuEvery = static_cast<int>(menuEvery);
         c.workDir = work;
         c.logFile = log;
+        c.resources = resources;
         return soak::runStages(c);
     }
     if (command == "monkey") {
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
         c.minutes = minutes > 0 ? minutes : 1e9;
         c.workDir = work;
         c.logFile = log;
+        c.resources = resources;
         return soak::runMonkey(c);
     }
     return usage("unknown command " + command);
