@@ -27,6 +27,7 @@ Driver::Driver(const Options& options) {
     eng::setLogToStderr(false);
     eng::setLogSink([this](const std::string& line) {
         if (isErrorLine(line)) errors.push_back(line);
+        if (auto it = watched.find(line); it != watched.end()) ++it->second;
     });
     game = std::make_unique<GameSession>(options);
     eng::Scheduler::getInstance().scheduleGlobal([this](float) { ++frameTotal; }, "soak-frames");

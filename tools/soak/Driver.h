@@ -2,6 +2,7 @@
 // scenes on screen, the frame count, error lines of the log and the process's resident memory.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,12 +44,19 @@ public:
     // Lines beginning "<ERROR" or "< ERROR" logged since the last call.
     std::vector<std::string> takeErrors();
     bool gameEnded() const;
+    // How often a whole line has been logged since it was first watched.
+    void watchLine(const std::string& line) { watched.emplace(line, 0); }
+    int timesLogged(const std::string& line) const {
+        auto it = watched.find(line);
+        return it == watched.end() ? 0 : it->second;
+    }
     GameSession& session() { return *game; }
 
 private:
     std::unique_ptr<GameSession> game;
     long frameTotal = 0;
     std::vector<std::string> errors;
+    std::map<std::string, int> watched;
 };
 
 // The centre of a node's box in screen (design) coordinates.

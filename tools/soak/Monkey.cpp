@@ -141,8 +141,25 @@ public:
     // Returns 0 when every check held.
     int run(const std::function<void(long, const std::string&)>& before, const std::function<void(long)>& after);
     std::string failure;
+    // Steps that ended on each screen, and how often the game was started.
+    std::string tally() const {
+        return "steps ended on the main menu " + std::to_string(onMenu) + ", stage play " + std::to_string(onStage) +
+               ", challenge " + std::to_string(onChallenge) + ", editor " + std::to_string(onEditor) + ", elsewhere " +
+               std::to_string(elsewhere) + "; game started " + std::to_string(launches) + " times";
+    }
 
 private:
+    void count() {
+        if (driver->mainScene())
+            ++onMenu;
+        else if (GameScene* g = driver->gameScene())
+            ++(g->gameMode == GameScene::kChallengeMode ? onChallenge : onStage);
+        else if (driver->mapTool())
+            ++onEditor;
+        else
+            ++elsewhere;
+    }
+    long onMenu = 0, onStage = 0, onChallenge = 0, onEditor = 0, elsewhere = 0;
     Options options() const {
         Options o;
         o.headless = true;
@@ -356,6 +373,7 @@ int MonkeyRun::run(const std::function<void(long, const std::string&)>& before,
         std::string what = step();
         before(i, what);
         if (!check(i)) return 1;
+        count();
         after(i);
     }
     driver.reset();
@@ -400,6 +418,7 @@ int runMonkey(const MonkeyConfig& config) {
         else
             std::printf("replay of seed %llu: %ld steps, nothing found\n", static_cast<unsigned long long>(config.seed),
                         last + 1);
+        std::printf("%s\n", run.tally().c_str());
         if (status == 0 && config.workDir.empty()) std::filesystem::remove_all(dir, ec);
         return status;
     }
@@ -427,6 +446,7 @@ int runMonkey(const MonkeyConfig& config) {
                 std::fflush(out);
             });
         if (status != 0) std::fprintf(out, "F %s\n", escapeLine(run.failure).c_str());
+        std::fprintf(out, "T %s\n", run.tally().c_str());
         std::fclose(out);
         std::_Exit(status);
     }
@@ -434,7 +454,7 @@ int runMonkey(const MonkeyConfig& config) {
     FILE* in = fdopen(fds[0], "r");
     long started = -1, done = -1;
     std::deque<std::string> recent;
-    std::string checkFailure;
+    std::string checkFailure, tally;
     bool hung = false;
     char buf[512];
     const int kWatchdogMs = 120000;
@@ -458,6 +478,8 @@ int runMonkey(const MonkeyConfig& config) {
             done = std::atol(line.c_str() + 2);
         } else if (line.rfind("F ", 0) == 0) {
             checkFailure = line.substr(2);
+        } else if (line.rfind("T ", 0) == 0) {
+            tally = line.substr(2);
         }
     }
     std::fclose(in);
@@ -467,7 +489,7 @@ int runMonkey(const MonkeyConfig& config) {
     bool clean = !hung && WIFEXITED(raw) && WEXITSTATUS(raw) == 0 && checkFailure.empty();
     auto seed = static_cast<unsigned long long>(config.seed);
     if (clean) {
-        std::printf("monkey seed %llu: %ld steps in %.1f s, nothing found\n", seed, done + 1, wall);
+        std::printf("monkey seed %llu: %ld steps in %.1f s, nothing found\n%s\n", seed, done + 1, wall, tally.c_str());
         if (config.workDir.empty()) std::filesystem::remove_all(dir, ec);
         return 0;
     }

@@ -82,6 +82,8 @@ private:
     void answerInterruptions();
     bool tapItem(const std::shared_ptr<eng::Node>& root, size_t index, const char* what);
     void progress(int stage);
+    // After the last stage the next button has nowhere to go: it says so and the popup stays.
+    bool lastNextButton();
     void countInterstitials(const std::vector<std::string>& newCalls) {
         for (auto& c : newCalls)
             if (c == "[\"sendInt\",12]") ++interstitials;
@@ -160,7 +162,8 @@ bool StageRun::chooseStage(int stage) {
         auto sprite = ui->stageButtons[static_cast<size_t>(stage - 1)].getSprite();
         if (!sprite) return fail("stage button " + std::to_string(stage) + " is gone");
         eng::Vec2 c = screenCentre(*sprite);
-        if (c.y >= 260 && c.y <= 840) {
+        // Wholly inside the view (170 to 930): the first and the last row reach it only at the list's ends.
+        if (c.y >= 240 && c.y <= 860) {
             driver.tap(c);
             break;
         }
@@ -309,6 +312,21 @@ bool StageRun::goOn(int stage, bool viaMenu) {
     return true;
 }
 
+bool StageRun::lastNextButton() {
+    const std::string line = "<GameScene::nextStage>File Null";
+    driver.watchLine(line);
+    driver.seconds(1.0);
+    auto next = UIManager::getInstance()->inGame.nextBtn.lock();
+    if (!next || !onScreen(*next)) return fail("no next button on the last result popup");
+    driver.tap(screenCentre(*next));
+    driver.seconds(2.0);
+    GameScene* game = driver.gameScene();
+    if (!game || game->stageNumber != 1000 || game->popupState != GameScene::kPopupResult)
+        return fail("the next button after the last stage left the result popup");
+    if (driver.timesLogged(line) != 1) return fail("the next button after the last stage did not log " + line);
+    return true;
+}
+
 void StageRun::progress(int stage) {
     int done = stage - config.from + 1, total = config.to - config.from + 1;
     long rssMb = residentKb() / 1024;
@@ -356,7 +374,10 @@ int StageRun::run() {
         for (int m : kMemoryStages)
             if (m == stage) memoryKb[m] = residentKb();
         progress(stage);
-        if (stage == config.to) break;
+        if (stage == config.to) {
+            if (stage == 1000) ok = lastNextButton();
+            break;
+        }
         bool viaMenu = config.menuEvery > 0 && (stage - config.from + 1) % config.menuEvery == 0;
         ok = goOn(stage, viaMenu);
     }
