@@ -1,6 +1,7 @@
 // Engine and game set-up shared by every desktop entry point.
 #include "desktop/Session.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,6 +20,10 @@
 #include "game/platform/ContentServer.h"
 
 GameSession::GameSession(const Options& o) {
+    // Past a file-size limit a write fails with EFBIG and the save says so; the default action
+    // of SIGXFSZ would end the game instead. Only the desktop programs do this: the JNI library
+    // leaves the host process's signals alone.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
     auto& files = eng::FileUtils::getInstance();
     files.setWritablePath(o.writable.empty() ? eng::defaultWritablePath() : o.writable);

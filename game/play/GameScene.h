@@ -141,6 +141,9 @@ public:
     int32_t hintRevealed = 0;
     int32_t hintLocked = 0;
     bool touching = false;
+    // The dead-end cue is showing, on this pin.
+    bool deadEndCue = false;
+    int deadEndPin = kNone;
     std::shared_ptr<eng::Sprite> movingRect;
     int32_t miniTime = 0;
     int32_t miniScore = 0;
@@ -170,6 +173,10 @@ private:
     // Copies the stroke model into what the scene shows: the lines' pass counts, the stack of
     // pin pairs, the start pin, the head and the locked steps.
     void showStroke();
+    // A head pin with no line left to pass on an unfinished board: undo and reset pulse and the
+    // head shakes, until the stroke changes. Drawing only.
+    void updateDeadEndCue();
+    void stopDeadEndCue();
     void startArrows();
     // Leaving for the main menu (the stage list remembers where this stage sits).
     void gotoMainMenu();

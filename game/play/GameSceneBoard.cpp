@@ -238,6 +238,7 @@ void GameScene::changeLayer() {
 }
 
 void GameScene::removeMap() {
+    stopDeadEndCue();
     auto layer = self();
     for (auto& l : lines) l.removeSprite(layer);
     lines.clear();

@@ -90,6 +90,7 @@ void GameScene::undoBtn(eng::Node*) {
     if (playState != 0) return;
     SoundManager::getInstance()->onEffect(kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
     switch (stroke.undo()) {
         case puzzle::UndoResult::NoPass:
@@ -110,6 +111,7 @@ void GameScene::resetBtn(eng::Node*) {
     if (playState != 0 || hintActive) return;
     SoundManager::getInstance()->onEffect(kClickEffect);
     stopTouching();
+    stopDeadEndCue();
 
     hideAllPinSelections();
     bool shown = stroke.reset();

@@ -1,10 +1,12 @@
 // Touches turned into the one stroke: choosing the start pin, passing lines, the guide line.
 #include <cmath>
 
+#include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/puzzle/line_table.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kStartPinCatchDistance = 50.0f;
@@ -13,6 +15,10 @@ constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
 constexpr int kPassEffect = 2;
+// The dead-end shake: a few quick steps either side of the pin, then back on its place.
+constexpr float kShakeReach = 7.0f;
+constexpr float kShakeStepSeconds = 0.06f;
+constexpr int kShakeTag = 0x0de1;
 
 float degreesOf(eng::Vec2 from, eng::Vec2 to) {
     return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846);
@@ -59,6 +65,44 @@ void GameScene::showStroke() {
     strokeStartPin = stroke.startPin();
     currentPin = stroke.currentPin();
     hintLocked = stroke.lockedSteps();
+    updateDeadEndCue();
+}
+
+void GameScene::updateDeadEndCue() {
+    bool stuck = stroke.currentPin() != kNone && !stroke.isClear() && !stroke.canPassFromHead();
+    if (stuck && deadEndCue && deadEndPin == stroke.currentPin()) return;
+    stopDeadEndCue();
+    if (!stuck || !isPin(stroke.currentPin())) return;
+    deadEndCue = true;
+    deadEndPin = stroke.currentPin();
+    UIManager::getInstance()->startDeadEndCue();
+    auto& pin = pins[static_cast<size_t>(deadEndPin)];
+    for (const auto& node : {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
+        if (!node) continue;
+        std::vector<std::shared_ptr<eng::Action>> steps;
+        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -kShakeReach})
+            steps.push_back(eng::MoveBy::create(kShakeStepSeconds, eng::Vec2(dx, 0)));
+        steps.push_back(eng::Place::create(pin.position));
+        auto shake = eng::Sequence::create(steps);
+        shake->setTag(kShakeTag);
+        node->runAction(shake);
+    }
+}
+
+void GameScene::stopDeadEndCue() {
+    if (!deadEndCue) return;
+    deadEndCue = false;
+    UIManager::getInstance()->stopDeadEndCue();
+    if (isPin(deadEndPin)) {
+        auto& pin = pins[static_cast<size_t>(deadEndPin)];
+        for (const auto& node :
+             {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
+            if (!node) continue;
+            node->stopActionByTag(kShakeTag);
+            node->setPosition(pin.position);
+        }
+    }
+    deadEndPin = kNone;
 }
 
 void GameScene::changePinColor() {

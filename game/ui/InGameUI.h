@@ -16,6 +16,8 @@ struct InGameUI {
 
     // Heads-up display.
     std::weak_ptr<eng::Menu> hudMenu;
+    std::weak_ptr<eng::MenuItemSprite> undoBtn;
+    std::weak_ptr<eng::MenuItemSprite> resetBtn;
     std::weak_ptr<eng::Menu> dimmer;
     std::weak_ptr<eng::Sprite> hintIcon;
     std::weak_ptr<eng::Sprite> timerBar;

@@ -117,6 +117,9 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // The stroke is stuck: undo and reset pulse until the cue is stopped.
+    void startDeadEndCue();
+    void stopDeadEndCue();
     std::string selectImageFont(int family, char c) const;
     void setStage(int stage);
     void setRound(int round, int roundCount);

@@ -109,6 +109,8 @@ void UIManager::inGameUIinit() {
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
     inGame.hudMenu = hud;
+    inGame.undoBtn = undoItem;
+    inGame.resetBtn = resetItem;
 
     auto icon = playui::picture("inGame/ingame_hint.webp");
     icon->setRotation(45);
@@ -214,6 +216,34 @@ void UIManager::actionHintIcon(eng::Vec2 point) {
     auto icon = inGame.hintIcon.lock();
     if (!icon || !icon->isRunning()) return;
     icon->runAction(eng::EaseSineInOut::create(eng::MoveTo::create(0.5f, point)));
+}
+
+namespace {
+constexpr int kDeadEndPulseTag = 0x0de0;
+constexpr float kPulseScale = 1.09f;
+constexpr float kPulseHalfSeconds = 0.35f;
+}  // namespace
+
+void UIManager::startDeadEndCue() {
+    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+        auto b = handle.lock();
+        if (!b || !b->isRunning()) continue;
+        b->stopActionByTag(kDeadEndPulseTag);
+        auto grow = eng::EaseSineInOut::create(eng::ScaleTo::create(kPulseHalfSeconds, kPulseScale));
+        auto shrink = eng::EaseSineInOut::create(eng::ScaleTo::create(kPulseHalfSeconds, 1.0f));
+        auto pulse = eng::RepeatForever::create(eng::Sequence::create({grow, shrink}));
+        pulse->setTag(kDeadEndPulseTag);
+        b->runAction(pulse);
+    }
+}
+
+void UIManager::stopDeadEndCue() {
+    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+        auto b = handle.lock();
+        if (!b) continue;
+        b->stopActionByTag(kDeadEndPulseTag);
+        b->setScale(1.0f);
+    }
 }
 
 std::string UIManager::selectImageFont(int family, char c) const { return NumberDisplay::glyphPath(family, c); }

@@ -136,6 +136,28 @@ TEST(Runner, StartOpensItsSceneWithoutTheMainMenu) {
     }
 }
 
+TEST(Runner, WindowWithoutASoundDeviceSaysSoOnceAndPlaysSilently) {
+    bwtest::TempDir dir;
+    // A sound device that cannot exist, on any machine: ALSA is asked for it by name.
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=bw-no-such-device " +
+                      std::string(BW_BINARY_DIR) + "desktop/brindlewick --platform quiet --writable " + dir.path +
+                      "data --log " + dir.path + "log.txt --frames 90 2>" + dir.path + "stderr.txt";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    const std::string err = bwtest::readText(dir.path + "stderr.txt");
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    int audioLines = 0;
+    for (const auto& l : bwtest::linesOf(bwtest::readText(dir.path + "log.txt"))) {
+        if (l.rfind("audio:", 0) == 0) {
+            ++audioLines;
+            EXPECT_NE(l.find("playing silently"), std::string::npos) << l;
+        }
+    }
+    EXPECT_EQ(audioLines, 1);
+    // The game went on to the menu and its music, on the silent device.
+    EXPECT_NE(bwtest::readText(dir.path + "log.txt").find("BGM ON"), std::string::npos);
+}
+
 TEST(ScriptLine, WordsAndJsonStrings) {
     struct Case {
         std::string line;

@@ -1,6 +1,7 @@
 // Audio: names resolved through the resource roots, missing sounds silent, the mixer backend's channels.
 #include "engine/Audio.h"
 
+#include <SDL2/SDL_hints.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -165,17 +166,28 @@ TEST_F(MixerTest, EffectsOverlapWithoutStoppingEachOther) {
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);  // the device was closed
 }
 
-TEST_F(MixerTest, NoDeviceMakesEveryCallANoOp) {
+TEST_F(MixerTest, NoDeviceFallsBackToTheSilentDriverWithOneLogLine) {
     ::setenv("SDL_AUDIODRIVER", "bw-no-such-driver", 1);
+    bwtest::LogCapture logs;
     auto backend = eng::makeMixerAudioBackend();
     const std::string path = dir.path + "long.wav";
     backend->preload(path);
-    backend->playMusic(path, true);
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the silent device is open";
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
     backend->playEffect(path, true, 2.0f, 1.0f, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    backend->playMusic(path, true);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     backend->stopMusic(true);
     backend->unloadEffect(path);
-    // Nothing was opened (the channel queries themselves are not safe on a closed mixer).
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines[0].rfind("audio: no sound device (", 0), 0u) << logs.lines[0];
+    EXPECT_NE(logs.lines[0].find("playing silently"), std::string::npos) << logs.lines[0];
+
+    // The fallback is not left behind for whoever opens audio next.
+    backend.reset();
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), "bw-no-such-driver");
 }
 
 }  // namespace

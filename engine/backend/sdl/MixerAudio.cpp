@@ -1,9 +1,11 @@
 // The SDL2_mixer audio backend: chunks for effects, one music stream, device opened on first use.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -16,6 +18,37 @@ constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 // Enough that short effects overlapping in a busy moment do not cut each other off.
 constexpr int kMixChannels = 16;
+
+// ALSA writes its own errors straight to stderr (eight lines when there is no sound card). We say
+// in one log line what happened, so its messages are dropped. Looked up at run time: SDL may use
+// ALSA or not, and we add no build dependency for a handler that only silences.
+extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Kept open for good: the handler must stay in place while SDL uses the library.
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(dropAlsaMessage);
+}
+
+// Opens the audio subsystem and the mixer's device; on failure says why and leaves SDL audio closed.
+bool openDevice(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
 
 class MixerAudioBackend : public AudioBackend {
 public:
@@ -91,19 +124,24 @@ public:
 private:
     enum class State { Unopened, Open, Failed };
 
-    // Opens the device once; after a failure every call stays a silent no-op.
+    // Opens the device once. Without a sound device the game plays on SDL's dummy driver, silently
+    // but with every call working; only if even that fails do calls become no-ops.
     bool open() {
         if (state == State::Unopened) {
             state = State::Failed;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                log("audio: no sound device: %s", SDL_GetError());
-                return false;
-            }
+            silenceAlsa();
             Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // formats missing here just fail to load later
-            if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-                log("audio: no sound device: %s", Mix_GetError());
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                return false;
+            std::string why;
+            if (!openDevice(why)) {
+                SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+                std::string dummyWhy;
+                const bool opened = openDevice(dummyWhy);
+                SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the driver is chosen; the next opener chooses anew
+                if (!opened) {
+                    log("audio: no sound device (%s), and no silent one (%s)", why.c_str(), dummyWhy.c_str());
+                    return false;
+                }
+                log("audio: no sound device (%s); playing silently", why.c_str());
             }
             allocated = Mix_AllocateChannels(kMixChannels);
             state = State::Open;
