@@ -127,7 +127,6 @@ public:
     int32_t playState = kPlaying;
     int32_t stageNumber = kNone;
     int32_t maxRound = kNone;
-    int32_t roundNumber = 1;
     std::shared_ptr<puzzle::PinPairTable> mapArray;
     float roundEndDelay = 0.0f;
     std::deque<Pin> pins;

@@ -8,7 +8,7 @@
 #include "engine/ScrollView.h"
 #include "game/puzzle/board.h"
 
-// The play scene's buttons, and the mode its screens are built for.
+// The play scene's buttons, and the mode and round its screens are built for.
 class InGameControls {
 public:
     virtual ~InGameControls() = default;
@@ -36,6 +36,7 @@ public:
     virtual void goOnMiniBtn(eng::Node* sender, bool continueRun) = 0;
 
     int32_t gameMode = puzzle::kNone;
+    int32_t roundNumber = 1;
 };
 
 // The main menu's buttons and its stage list's touches.

@@ -463,7 +463,8 @@ void UIManager::openNextRound() {
     // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
     auto mark = eng::Node::create();
     mark->setPosition(eng::Vec2(360, 640));
-    std::string digits = std::to_string(scene->roundNumber + 1);
+    auto controls = gameControls.lock();
+    std::string digits = std::to_string((controls ? controls->roundNumber : 1) + 1);
     for (size_t i = 0; i < digits.size(); ++i) {
         auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
         d->setScale(kRoundMarkScale);
