@@ -183,7 +183,8 @@ int selectHardSet(int from, int to) {
         Board b = candidate(kHardSeed, k, 10, 25, 30, 90);
         if (!fitsHardSet(b)) continue;
         auto t0 = Clock::now();
-        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference, kReferenceBudget);
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference,
+                                    puzzle::SearchBudget{kReferenceBudget, 0});
         const double s = seconds(t0);
         const bool in = !ref.aborted && ref.stats.nodes >= kReferenceFloor && ref.stats.nodes <= kReferenceBudget;
         std::printf("candidate %d: %d pins, %d passes, %s: %s, %llu states, %.2f s%s\n", k, b.n, b.passes,
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
     for (int k : kHardSet) {
         Board b = candidate(kHardSeed, k, 10, 25, 30, 90);
         auto t0 = Clock::now();
-        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference, kReferenceBudget);
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference,
+                                    puzzle::SearchBudget{kReferenceBudget, 0});
         const double refS = seconds(t0);
         if (ref.aborted || ref.stats.nodes > kReferenceBudget) {
             ++skipped;

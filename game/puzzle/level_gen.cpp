@@ -579,13 +579,7 @@ double targetStuckShare(int32_t stage) {
 
 PathCheckResult budgetedMapCheck(int32_t pinCount, const PinPairTable& table, const std::vector<LineRecord>& lines,
                                  uint64_t nodeBudget) {
-    PathCheckResult r = mapCheck(pinCount, table, lines, SearchKind::Fast);
-    if (r.stats.nodes > nodeBudget) {
-        r.ok = false;
-        r.aborted = true;
-        r.answer.clear();
-    }
-    return r;
+    return mapCheck(pinCount, table, lines, SearchKind::Fast, SearchBudget{nodeBudget, 0});
 }
 
 std::string boardKey(const MapData& board) {

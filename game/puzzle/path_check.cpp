@@ -148,8 +148,8 @@ private:
 
 class FastSearch {
 public:
-    FastSearch(const PinPairTable& table, int32_t n, int32_t steps)
-        : n(n), steps(steps), m(flatTable(table, n)), memo(0) {
+    FastSearch(const PinPairTable& table, int32_t n, int32_t steps, SearchBudget budget)
+        : n(n), steps(steps), m(flatTable(table, n)), memo(0), budget(budget) {
         setUp();
     }
 
@@ -169,8 +169,9 @@ public:
         path.assign(static_cast<size_t>(steps) + 1, kNone);
         path[static_cast<size_t>(steps)] = start;
         ++stats.nodes;
-        if (!viable(start, steps)) {
+        if (!viable(start, steps) || spent()) {
             r.stats = stats;
+            r.aborted = spent();
             return r;
         }
         struct Frame {
@@ -207,7 +208,13 @@ public:
                     return r;
                 }
                 ++stats.nodes;
-                if (viable(v, left - 1)) {
+                const bool alive = viable(v, left - 1);
+                if (spent()) {
+                    r.stats = stats;
+                    r.aborted = true;
+                    return r;
+                }
+                if (alive) {
                     stack.push_back({v, 0, -1, false});
                     descended = true;
                     break;
@@ -383,12 +390,18 @@ private:
         keyStep(a, b, two, -1);
     }
 
+    // Whether the search has used up its budget; it then stops where it is.
+    bool spent() const {
+        return (budget.nodes != 0 && stats.nodes > budget.nodes) || (budget.work != 0 && stats.work > budget.work);
+    }
+
     static uint64_t head(int32_t pin, int32_t left) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(pin);
     }
 
     // False only when no stroke of `left` more passes can start at `pin` from the current table.
     bool viable(int32_t pin, int32_t left) {
+        stats.work += static_cast<uint64_t>(n) + key.size();
         if (capacity < left) {
             ++stats.cuts;
             return false;
@@ -443,11 +456,13 @@ private:
             if (start == pin) continue;
             // Pins the stroke can reach before its first visit to `start`.
             avoid.assign(static_cast<size_t>(n), 0);
+            stats.work += static_cast<uint64_t>(n);
             queue.clear();
             queue.push_back(pin);
             avoid[static_cast<size_t>(pin)] = 1;
             for (size_t q = 0; q < queue.size(); ++q) {
                 const int32_t u = queue[q];
+                stats.work += adjacent[static_cast<size_t>(u)].size() + 1;
                 for (int32_t v : adjacent[static_cast<size_t>(u)]) {
                     if (v == start || avoid[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
                     avoid[static_cast<size_t>(v)] = 1;
@@ -503,11 +518,13 @@ private:
     // Every pin that still has a pass to make can be reached from `pin` along allowed passes.
     bool reachesEveryLine(int32_t pin) {
         seen.assign(static_cast<size_t>(n), 0);
+        stats.work += static_cast<uint64_t>(n);
         queue.clear();
         queue.push_back(pin);
         seen[static_cast<size_t>(pin)] = 1;
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t u = queue[q];
+            stats.work += adjacent[static_cast<size_t>(u)].size() + 1;
             for (int32_t v : adjacent[static_cast<size_t>(u)]) {
                 if (seen[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
                 seen[static_cast<size_t>(v)] = 1;
@@ -546,6 +563,7 @@ private:
                 addEdge(v, sink, -surplus / 2);
             }
         }
+        stats.work += static_cast<uint64_t>(n) + pairs.size();
         if (need == 0) return true;
         for (const Pair& pr : pairs) {
             if (pr.a == pr.b) continue;
@@ -563,6 +581,7 @@ private:
             for (size_t q = 0; q < queue.size() && via[static_cast<size_t>(sink)] == -1; ++q) {
                 const int32_t u = queue[q];
                 for (int32_t e = flowHead[static_cast<size_t>(u)]; e >= 0; e = flowEdges[static_cast<size_t>(e)].next) {
+                    ++stats.work;
                     const FlowEdge& fe = flowEdges[static_cast<size_t>(e)];
                     if (fe.cap <= 0 || via[static_cast<size_t>(fe.to)] != -1) continue;
                     via[static_cast<size_t>(fe.to)] = e;
@@ -605,6 +624,7 @@ private:
     std::vector<uint64_t> key;
     DeadStates memo;
     bool memoOn = true;
+    SearchBudget budget;
 
     // Running totals over the current table.
     int64_t capacity = 0;
@@ -627,9 +647,18 @@ private:
 };
 
 SearchResult search(SearchKind kind, const PinPairTable& table, int32_t n, int32_t start, int32_t steps,
-                    uint64_t budget) {
-    return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget)
-                                         : dfsFast(table, n, start, steps);
+                    SearchBudget budget) {
+    return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget.nodes)
+                                         : dfsFast(table, n, start, steps, budget);
+}
+
+// What is left of a check's budget after the searches it has run (0 stays "no limit").
+SearchBudget remaining(SearchBudget b, const SearchStats& used) {
+    auto left = [](uint64_t limit, uint64_t spent) -> uint64_t {
+        if (limit == 0) return 0;
+        return spent >= limit ? 1 : limit - spent;
+    };
+    return {left(b.nodes, used.nodes), left(b.work, used.work)};
 }
 
 void addStats(SearchStats& into, const SearchStats& s) {
@@ -637,6 +666,7 @@ void addStats(SearchStats& into, const SearchStats& s) {
     into.memoHits += s.memoHits;
     into.cuts += s.cuts;
     into.memoStored += s.memoStored;
+    into.work += s.work;
 }
 
 }  // namespace
@@ -660,13 +690,13 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
     return r;
 }
 
-SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps) {
-    FastSearch s(table, std::max(pinCount, 0), steps);
+SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps, SearchBudget budget) {
+    FastSearch s(table, std::max(pinCount, 0), steps, budget);
     return s.run(start);
 }
 
 PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std::vector<LineRecord>& lines,
-                         SearchKind kind, uint64_t referenceNodeBudget) {
+                         SearchKind kind, SearchBudget budget) {
     PathCheckResult r;
     r.startPin = 0;
     r.endPin = kNone;
@@ -723,21 +753,20 @@ PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std:
     }
 
     r.log.push_back("<GameManager::mapCheck> DFS START");
-    SearchResult found = search(kind, table, n, r.startPin, steps, referenceNodeBudget);
-    addStats(r.stats, found.stats);
-    if (found.aborted) {
+    auto refuse = [&r] {
         r.aborted = true;
+        r.checkMessage = kTooHardMessage;
         return r;
-    }
+    };
+    SearchResult found = search(kind, table, n, r.startPin, steps, budget);
+    addStats(r.stats, found.stats);
+    if (found.aborted) return refuse();
     r.log.push_back(format("startPin: %lld ", r.startPin));
     if (!found.complete && r.startPin != r.endPin) {
         std::swap(r.startPin, r.endPin);
-        found = search(kind, table, n, r.startPin, steps, referenceNodeBudget);
+        found = search(kind, table, n, r.startPin, steps, remaining(budget, r.stats));
         addStats(r.stats, found.stats);
-        if (found.aborted) {
-            r.aborted = true;
-            return r;
-        }
+        if (found.aborted) return refuse();
         if (!found.complete) {
             r.checkMessage = "No Root";
             r.log.push_back("<GameManager::mapCheck> NO ROOT");

@@ -18,12 +18,24 @@ struct SearchStats {
     uint64_t memoHits = 0;    // states skipped as known dead
     uint64_t cuts = 0;        // states skipped by the counting and reachability tests
     uint64_t memoStored = 0;  // dead states remembered
+    uint64_t work = 0;        // steps of the fast search's tests (pins and lines scanned), what its time follows
 };
+
+// Limits on one check (0: none). The reference counts only states.
+struct SearchBudget {
+    uint64_t nodes = 0;
+    uint64_t work = 0;
+};
+
+// The editor's limit on a check's work: about 40 ms on one core of a desktop machine. Boards that
+// need more are refused with kTooHardMessage instead of holding the game up.
+constexpr uint64_t kCheckWorkBudget = 12'000'000;
+inline constexpr const char* kTooHardMessage = "too hard to check";
 
 // The outcome of one search from a start pin.
 struct SearchResult {
     bool complete = false;
-    bool aborted = false;       // the reference's node budget ran out (complete is then false)
+    bool aborted = false;       // the budget ran out (complete is then false)
     std::vector<int32_t> path;  // when complete: steps + 1 pins, path[steps] the start, path[0] the last
     SearchStats stats;
 };
@@ -41,7 +53,8 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
 // cannot make up the missing steps or, when every remaining pass must be used, cannot be walked in
 // one stroke (parity, direction balance, reachability, the order unequal pairs force). The
 // remembered states are capped in memory.
-SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps);
+SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps,
+                     SearchBudget budget = {});
 
 struct PathCheckResult {
     bool ok = false;
@@ -52,13 +65,13 @@ struct PathCheckResult {
     std::string checkMessage;           // why it failed ("" when ok)
     std::vector<std::string> log;       // the check's log lines in order
     SearchStats stats;                  // summed over the searches run
-    bool aborted = false;               // the reference ran out of its node budget; nothing else is valid
+    bool aborted = false;               // the budget ran out: refused with kTooHardMessage, nothing else is valid
 };
 
 // Checks whether the board (pins 0..pinCount-1, its lines and its table) can be drawn in one stroke.
-// referenceNodeBudget limits each reference search (0: none); the fast search has no budget.
+// The budget covers both searches of the check together; past it the board is refused.
 PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std::vector<LineRecord>& lines,
-                         SearchKind kind = SearchKind::Fast, uint64_t referenceNodeBudget = 0);
+                         SearchKind kind = SearchKind::Fast, SearchBudget budget = {0, kCheckWorkBudget});
 
 // Capacity of a pair's entries (x from a to b, y back): how many passes the search can still make
 // over it. Equal entries are one two-way line; unequal ones two one-way counts until they meet.

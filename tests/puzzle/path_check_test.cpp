@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hard_boards.h"
 #include "game/puzzle/line_table.h"
 
 using puzzle::kNone;
@@ -473,6 +474,51 @@ TEST(PathCheck, LargeBoardsGiveALegalStrokeOverEveryPass) {
     }
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(used[i], lines[i].demandedPasses);
     EXPECT_EQ(head, r.endPin);
+}
+
+TEST(PathCheckProperty, FastMatchesOnHardBoardsTheReferenceCanFinish) {
+    // Strokes that turn back over one-way lines, at sizes where the plain search still ends.
+    int compared = 0, solved = 0, unequal = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        hardboards::Board b = hardboards::make(seed, 8, 13, 2, 3);
+        auto ref = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Reference, {2'000'000, 0});
+        if (ref.aborted) continue;
+        auto fast = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Fast);
+        const std::string where = "seed " + std::to_string(seed);
+        ASSERT_FALSE(fast.aborted) << where;
+        ASSERT_EQ(ref.ok, fast.ok) << where;
+        ASSERT_EQ(ref.startPin, fast.startPin) << where;
+        ASSERT_EQ(ref.endPin, fast.endPin) << where;
+        ASSERT_EQ(ref.answer, fast.answer) << where;
+        ASSERT_EQ(ref.checkMessage, fast.checkMessage) << where;
+        ASSERT_EQ(ref.log, fast.log) << where;
+        ++compared;
+        solved += ref.ok;
+        unequal += b.unequalPairs > 0;
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_GT(solved, compared / 4);
+    EXPECT_LT(solved, compared);
+    EXPECT_GT(unequal, compared / 2);
+}
+
+TEST(PathCheck, ABoardPastTheBudgetIsRefusedAsTooHard) {
+    // A 45-pin board on which the fast search needs far more than the editor's budget.
+    hardboards::Board b = hardboards::make(39, 20, 64, 2, 9);
+    auto r = puzzle::mapCheck(b.n, b.table, b.lines);
+    EXPECT_TRUE(r.aborted);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.answer.empty());
+    EXPECT_EQ(r.checkMessage, "too hard to check");
+    // The budget stops the search where it is: the last test it ran can overrun a little.
+    EXPECT_LE(r.stats.work, puzzle::kCheckWorkBudget + 1'000'000);
+    // Both searches of a check share one budget.
+    auto small = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Fast, {0, 50'000});
+    EXPECT_TRUE(small.aborted);
+    EXPECT_LE(small.stats.work, 50'000u + 1'000'000u);
+    auto states = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Fast, {100, 0});
+    EXPECT_TRUE(states.aborted);
+    EXPECT_LE(states.stats.nodes, 101u);
 }
 
 TEST(PathCheck, HugePassCountsAreRefusedWithoutSearching) {
