@@ -169,7 +169,7 @@ public:
         path.assign(static_cast<size_t>(steps) + 1, kNone);
         path[static_cast<size_t>(steps)] = start;
         ++stats.nodes;
-        if (!viable(start, steps) || spent()) {
+        if (!viable(start, steps, -1, false) || spent()) {
             r.stats = stats;
             r.aborted = spent();
             return r;
@@ -179,10 +179,11 @@ public:
             uint32_t next;
             int32_t child;
             bool two;
+            bool walkable;  // the state passed the every-pass test
         };
         std::vector<Frame> stack;
         stack.reserve(static_cast<size_t>(steps) + 1);
-        stack.push_back({start, 0, -1, false});
+        stack.push_back({start, 0, -1, false, lastWalkable});
         while (!stack.empty()) {
             Frame& f = stack.back();
             const int32_t left = steps - static_cast<int32_t>(stack.size() - 1);
@@ -208,14 +209,14 @@ public:
                     return r;
                 }
                 ++stats.nodes;
-                const bool alive = viable(v, left - 1);
+                const bool alive = viable(v, left - 1, f.pin, f.walkable);
                 if (spent()) {
                     r.stats = stats;
                     r.aborted = true;
                     return r;
                 }
                 if (alive) {
-                    stack.push_back({v, 0, -1, false});
+                    stack.push_back({v, 0, -1, false, lastWalkable});
                     descended = true;
                     break;
                 }
@@ -400,8 +401,11 @@ private:
     }
 
     // False only when no stroke of `left` more passes can start at `pin` from the current table.
-    bool viable(int32_t pin, int32_t left) {
-        stats.work += static_cast<uint64_t>(n) + key.size();
+    // `from` is the pin the last pass left (-1 at the start) and `fromWalkable` whether the state
+    // before that pass passed the every-pass test.
+    bool viable(int32_t pin, int32_t left, int32_t from, bool fromWalkable) {
+        lastWalkable = false;
+        stats.work += key.size() + 1;
         if (capacity < left) {
             ++stats.cuts;
             return false;
@@ -413,23 +417,30 @@ private:
         // When every remaining pass has to be made, each later pass uses up exactly one unit of
         // capacity (a pass that made two unequal counts meet would waste some), so the stroke is a
         // walk over every remaining line, each one-way count in its own direction.
-        if (capacity == left && !everyPassWalkable(pin)) {
-            ++stats.cuts;
-            return false;
+        if (capacity == left) {
+            if (!everyPassWalkable(pin, from, fromWalkable)) {
+                ++stats.cuts;
+                return false;
+            }
+            lastWalkable = true;
         }
         return true;
     }
 
-    bool everyPassWalkable(int32_t pin) {
+    bool everyPassWalkable(int32_t pin, int32_t from, bool fromWalkable) {
         // Odd pins: none (the stroke closes) or the current pin and the one it must end at.
+        if (oddPins != 0 && (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1))) return false;
+        if (oneWayPairs == 0) {
+            // Only two-way lines left, and every line was in reach before the pass from `from`:
+            // they still are unless that pass cut `from` off while it has lines left.
+            if (fromWalkable && from >= 0 && from != pin) return stillJoined(from, pin);
+            return reachesEveryLine(pin);
+        }
         int32_t end = -1;
-        if (oddPins != 0) {
-            if (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1)) return false;
+        if (oddPins != 0)
             for (int32_t v = 0; v < n; ++v)
                 if (v != pin && (degree[static_cast<size_t>(v)] & 1)) end = v;
-        }
         if (!reachesEveryLine(pin)) return false;
-        if (oneWayPairs == 0) return true;
         auto target = [&](int32_t v) -> int64_t { return end < 0 ? 0 : v == pin ? 1 : v == end ? -1 : 0; };
         // Each pin: one-way surplus out minus in must be evened out by its two-way lines.
         for (int32_t v = 0; v < n; ++v) {
@@ -513,6 +524,32 @@ private:
             if (oneWayIn2 + twoWayIn2 - 2 * blocked < 2) return false;
         }
         return true;
+    }
+
+    // After a two-way pass from `from` to `pin` on a board of two-way lines only: whether `from`,
+    // if it has lines left, can still be reached from `pin`. Searched outward from `pin`, it stops as
+    // soon as `from` is found, which on a drawn board is mostly a step or two away.
+    bool stillJoined(int32_t from, int32_t pin) {
+        if (cell(from, pin) > 0 || rowPositive[static_cast<size_t>(from)] == 0) return true;
+        if (stamp.size() != static_cast<size_t>(n)) stamp.assign(static_cast<size_t>(n), 0);
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            generation = 1;
+        }
+        queue.clear();
+        queue.push_back(pin);
+        stamp[static_cast<size_t>(pin)] = generation;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t u = queue[q];
+            stats.work += adjacent[static_cast<size_t>(u)].size() + 1;
+            for (int32_t v : adjacent[static_cast<size_t>(u)]) {
+                if (stamp[static_cast<size_t>(v)] == generation || cell(u, v) <= 0) continue;
+                if (v == from) return true;
+                stamp[static_cast<size_t>(v)] = generation;
+                queue.push_back(v);
+            }
+        }
+        return false;
     }
 
     // Every pin that still has a pass to make can be reached from `pin` along allowed passes.
@@ -638,6 +675,9 @@ private:
 
     std::vector<int32_t> path;
     std::vector<uint8_t> seen;
+    std::vector<uint32_t> stamp;  // pins seen by stillJoined's current search hold `generation`
+    uint32_t generation = 0;
+    bool lastWalkable = false;  // set by viable: the state it passed took the every-pass test
     std::vector<uint8_t> avoid;
     std::vector<int32_t> queue;
     std::vector<int32_t> flowHead;
