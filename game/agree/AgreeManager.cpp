@@ -6,8 +6,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Http.h"
-#include "engine/HttpCurl.h"
 #include "engine/PlatformCall.h"
+#include "engine/SafeMath.h"
 #include "engine/UserDefault.h"
 #include "game/platform/ContentServer.h"
 
@@ -58,7 +58,7 @@ bool AgreeManager::is_AgreeSceneView() {
         cdn_connect();
         return sceneNeeded;
     }
-    int64_t days = (startTime - static_cast<int64_t>(saved)) / kSecondsPerDay;
+    int64_t days = eng::saturatingSub<int64_t>(startTime, saved) / kSecondsPerDay;
     if (days >= savedCheckDay) cdn_connect();
     return sceneNeeded;
 }
@@ -68,7 +68,7 @@ void AgreeManager::cdn_connect() {
     if (server.empty()) return;
     eng::HttpRequest request;
     request.url = server + kPolicyPath;
-    request.connectTimeoutSeconds = 10;
+    request.connectTimeoutSeconds = eng::kConnectTimeoutSeconds;
     request.totalTimeoutSeconds = eng::kDocumentTimeoutSeconds;
     request.maxBytes = eng::kDocumentMaxBytes;
     request.tag = "policy";

@@ -1,5 +1,9 @@
 // The desktop platform side: the sandbox's answers and timings, quiet's silence, the call log, the language.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/DesktopPlatform.h"
 #include "engine/Director.h"
@@ -138,8 +142,41 @@ TEST_F(DesktopSide, LanguageFromTheLocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"zh_CN.UTF-8", "zhs"}, {"zh_SG", "zhs"}, {"zh_TW.UTF-8", "zht"}, {"zh_HK", "zht"},
         {"pt_BR.UTF-8", "pt"},  {"ko_KR", "ko"},  {"en_US.UTF-8", "en"},  {"in_ID", "in"},
+        {"ja_JP.UTF-8", "ja"},  {"ru_RU", "ru"},  {"th_TH.UTF-8", "th"},  {"hi_IN", "hi"},
+        {"tr_TR.UTF-8", "tr"},  {"vi_VN", "vi"},  {"it_IT@euro", "it"},
     };
     for (auto [locale, lang] : cases) EXPECT_EQ(DesktopPlatform::languageFromLocale(locale), lang) << locale;
+}
+
+TEST_F(DesktopSide, LangFlagOverridesTheLocale) {
+    // The locale comes from the first of these that is set.
+    const char* const vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : vars) {
+        if (const char* e = std::getenv(v)) saved.emplace_back(v, e);
+        unsetenv(v);
+    }
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* flag;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"", "th_TH.UTF-8", "", "th"},
+        {"ja_JP.UTF-8", "ru_RU.UTF-8", "", "ja"},
+        {"", "hi_IN", "ja", "ja"},
+        {"ru_RU.UTF-8", "", "zht", "zht"},
+        {"", "", "", "en"},
+    };
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LANG", c.lang, 1);
+        auto platform = start("quiet", c.flag);
+        EXPECT_EQ(Adapter::getInstance()->getLanguge(), c.reported) << c.lcAll << " " << c.lang << " " << c.flag;
+    }
+    for (const char* v : vars) unsetenv(v);
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 
 namespace ag {
 
@@ -115,10 +116,61 @@ void roundButton(cairo_t* cr, double cx, double cy, double radius, const Rgba& b
 
 namespace {
 
+thread_local std::string tWordsLang;
+thread_local std::string tWordsPicture;
+std::mutex gFitsMutex;
+std::vector<WordFit> gFits;
+
+// The fonts for a language's own script, after the style's families, and the tag Pango picks
+// letter forms by (Han characters differ between Japanese, simplified and traditional Chinese).
+struct ScriptFonts {
+    const char* lang;
+    const char* families;
+    const char* tag;
+};
+constexpr ScriptFonts kScriptFonts[] = {
+    {"ja", "Noto Sans CJK JP", "ja"},
+    {"zhs", "Noto Sans CJK SC", "zh-cn"},
+    {"zht", "Noto Sans CJK TC", "zh-tw"},
+    {"ko", "NanumSquareRound", "ko"},
+    {"th", "Waree", "th"},
+    {"hi", "Lohit Devanagari", "hi"},
+};
+
+const ScriptFonts* scriptFonts(const std::string& lang) {
+    for (const ScriptFonts& f : kScriptFonts)
+        if (lang == f.lang) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+void setWordsContext(const std::string& lang, const std::string& picture) {
+    tWordsLang = lang;
+    tWordsPicture = picture;
+}
+
+const std::string& wordsLanguage() { return tWordsLang; }
+
+std::vector<WordFit> takeWordFits() {
+    std::lock_guard<std::mutex> lock(gFitsMutex);
+    std::vector<WordFit> out;
+    out.swap(gFits);
+    return out;
+}
+
+namespace {
+
 PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const TextStyle& st, double wrapW) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, st.family);
+    std::string families = st.family;
+    if (const ScriptFonts* f = scriptFonts(tWordsLang)) {
+        families += std::string(", ") + f->families;
+        pango_context_set_language(pango_layout_get_context(layout), pango_language_from_string(f->tag));
+        pango_layout_context_changed(layout);
+    }
+    pango_font_description_set_family(fd, families.c_str());
     pango_font_description_set_weight(fd, st.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, fd);
@@ -144,7 +196,13 @@ double drawText(cairo_t* cr, const std::string& s, double x, double cy, double m
         pango_layout_get_pixel_extents(layout, &ink, &logical);
         int lines = pango_layout_get_line_count(layout);
         bool fits = logical.width + 2 * pad <= maxW && logical.height + 2 * pad <= maxH && lines <= st.maxLines;
-        if (fits || size <= 8) break;
+        if (fits || size <= 8) {
+            if (!tWordsLang.empty()) {
+                std::lock_guard<std::mutex> lock(gFitsMutex);
+                gFits.push_back({tWordsPicture, s, size, st.size, fits});
+            }
+            break;
+        }
         size *= 0.94;
     }
     double left = centred ? x - logical.width / 2.0 - logical.x : x + pad - logical.x;

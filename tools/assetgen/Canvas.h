@@ -51,6 +51,22 @@ struct TextStyle {
     double shadowDy = 0;
     const char* family = "Comfortaa, NanumSquareRound";
 };
+// The language the calling thread draws words in ("" outside language pictures) and the picture's
+// path: text drawn meanwhile takes that language's fonts and is noted for the fit check.
+void setWordsContext(const std::string& lang, const std::string& picture);
+const std::string& wordsLanguage();
+
+// A word of a language picture that had to shrink.
+struct WordFit {
+    std::string picture;
+    std::string words;
+    double size = 0;    // the size it was drawn at
+    double wanted = 0;  // the style's size
+    bool fits = false;  // inside its box at the size drawn
+};
+// Every word drawn in a language picture so far (all threads), then forgets them.
+std::vector<WordFit> takeWordFits();
+
 // Draws text centred on (cx, cy), shrinking until it fits maxW x maxH; returns the size used.
 double text(cairo_t* cr, const std::string& s, double cx, double cy, double maxW, double maxH, const TextStyle& style);
 // Left-aligned variant: text starts at x, vertically centred on cy.

@@ -15,6 +15,7 @@ struct Picture {
     int height = 0;
     std::function<void(cairo_t*)> draw;
     bool lossy = false;  // large opaque art compresses better lossy
+    std::string lang{};  // the language of its words, "" for pictures without words
 };
 
 struct TextFile {
@@ -24,7 +25,7 @@ struct TextFile {
 
 using Catalog = std::vector<Picture>;
 
-// Languages whose pictures ship; English is the fallback.
+// Languages whose pictures ship (every suffix the game knows); English is the fallback.
 const std::vector<std::string>& languages();
 
 // Adds base + lang + ".webp" for every shipped language.

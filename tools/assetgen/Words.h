@@ -4,7 +4,7 @@
 
 namespace ag {
 
-// The word or phrase for `key` in `lang` (en, ko, id, es, pt, de, fr); English when unknown.
+// The word or phrase for `key` in `lang` (any of the sixteen suffixes); English when unknown.
 std::string word(const std::string& key, const std::string& lang);
 
 }  // namespace ag

@@ -20,7 +20,8 @@
 namespace ag {
 
 const std::vector<std::string>& languages() {
-    static const std::vector<std::string> langs = {"en", "ko", "id", "es", "pt", "de", "fr"};
+    static const std::vector<std::string> langs = {"de", "en", "es", "fr", "hi", "id", "it",  "ja",
+                                                   "ko", "pt", "ru", "th", "tr", "vi", "zhs", "zht"};
     return langs;
 }
 
@@ -28,7 +29,14 @@ void addLanguagePictures(Catalog& out, const std::string& base, int w, int h,
                          const std::function<void(cairo_t*, const std::string& lang)>& draw) {
     for (const std::string& lang : languages()) {
         auto fn = draw;
-        out.push_back({base + lang + ".webp", w, h, [fn, lang](cairo_t* cr) { fn(cr, lang); }});
+        std::string path = base + lang + ".webp";
+        out.push_back({path, w, h,
+                       [fn, lang, path](cairo_t* cr) {
+                           setWordsContext(lang, path);
+                           fn(cr, lang);
+                           setWordsContext("", "");
+                       },
+                       false, lang});
     }
 }
 
@@ -48,9 +56,13 @@ struct Rendered {
 
 void usage(FILE* f) {
     std::fprintf(f,
-                 "usage: bw-assetgen [--out DIR] [--contact-sheet FILE.png] [--list]\n"
+                 "usage: bw-assetgen [--out DIR] [--contact-sheet FILE.png] [--contact-sheets DIR] [--check-words]\n"
+                 "                   [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
+                 "  --contact-sheets DIR    one sheet per language of its pictures: DIR/contact-sheet-CODE.png\n"
+                 "  --check-words           report words that do not fit their language picture at a readable\n"
+                 "                          size; fails when any does not\n"
                  "  --list                  print every path the generator writes\n"
                  "       bw-assetgen --gallery-sheet OUT.png [--title TEXT] NAME=FILE.png ...\n"
                  "                          lay finished screenshots out on one sheet, each named\n");
@@ -74,9 +86,11 @@ void parallelFor(size_t n, Fn fn) {
     for (auto& t : pool) t.join();
 }
 
-bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& rendered, const std::string& path) {
-    const int cols = 14, cellW = 180, imgH = 150, labelH = 30, cellH = imgH + labelH, pad = 10;
-    const int rows = static_cast<int>((pictures.size() + cols - 1) / cols);
+bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& rendered, const std::vector<size_t>& which,
+                       const std::string& heading, const std::string& path) {
+    const int cols = which.size() < 14 * 4 ? 9 : 14, cellW = 180, imgH = 150, labelH = 30, cellH = imgH + labelH,
+              pad = 10;
+    const int rows = static_cast<int>((which.size() + cols - 1) / cols);
     const int W = cols * cellW + 2 * pad, H = rows * cellH + 2 * pad + 50;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
     cairo_t* cr = cairo_create(sheet);
@@ -86,8 +100,8 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
     head.size = 26;
     head.color = hex(0x23384A);
     head.family = "DejaVu Sans";
-    char title[128];
-    std::snprintf(title, sizeof title, "Brindlewick assets: %zu pictures", pictures.size());
+    char title[160];
+    std::snprintf(title, sizeof title, "%s: %zu pictures", heading.c_str(), which.size());
     textLeft(cr, title, pad, 28, W - 2 * pad, 40, head);
     TextStyle label;
     label.size = 11;
@@ -95,8 +109,9 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
     label.bold = false;
     label.maxLines = 2;
     label.family = "DejaVu Sans";
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        int cx = pad + static_cast<int>(i % cols) * cellW, cy = pad + 50 + static_cast<int>(i / cols) * cellH;
+    for (size_t cell = 0; cell < which.size(); ++cell) {
+        size_t i = which[cell];
+        int cx = pad + static_cast<int>(cell % cols) * cellW, cy = pad + 50 + static_cast<int>(cell / cols) * cellH;
         // A checkerboard shows transparency.
         for (int y = 0; y < imgH - 6; y += 10)
             for (int x = 0; x < cellW - 6; x += 10) {
@@ -127,6 +142,21 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
     return ok;
 }
 
+// Words shrink to fit their picture; below this share of their size they are too small to read.
+constexpr double kReadableShare = 0.5;
+
+bool wordsFitTheirPictures(const std::vector<WordFit>& fits) {
+    bool ok = true;
+    for (const WordFit& f : fits) {
+        if (f.fits && f.size >= f.wanted * kReadableShare) continue;
+        std::fprintf(stderr, "bw-assetgen: \"%s\" in %s %s (%.1f of %.1f)\n", f.words.c_str(), f.picture.c_str(),
+                     f.fits ? "is too small to read" : "does not fit", f.size, f.wanted);
+        ok = false;
+    }
+    std::printf("bw-assetgen: %zu words in language pictures checked%s\n", fits.size(), ok ? ", all fit" : "");
+    return ok;
+}
+
 }  // namespace
 
 namespace ag {
@@ -135,14 +165,18 @@ int gallerySheet(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--gallery-sheet") == 0) return ag::gallerySheet(argc, argv);
-    std::string outDir, sheetPath;
-    bool list = false;
+    std::string outDir, sheetPath, sheetsDir;
+    bool list = false, checkWords = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (a == "--contact-sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
+        } else if (a == "--contact-sheets" && i + 1 < argc) {
+            sheetsDir = argv[++i];
+        } else if (a == "--check-words") {
+            checkWords = true;
         } else if (a == "--list") {
             list = true;
         } else if (a == "--help" || a == "-h") {
@@ -154,7 +188,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outDir.empty() && sheetPath.empty() && !list) {
+    if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords && !list) {
         usage(stderr);
         return 2;
     }
@@ -183,7 +217,7 @@ int main(int argc, char** argv) {
              {"sound/wav/sound_1.wav", "sound/wav/sound_2.wav", "sound/wav/sound_3.wav", "sound/wav/sound_4.wav",
               "sound/wav/sound_5.wav", "sound/wav/sound_6.wav", "sound/wav/sound_7.wav"})
             std::printf("%s\n", s);
-        if (outDir.empty() && sheetPath.empty()) return 0;
+        if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords) return 0;
     }
 
     // Fontconfig and Pango set themselves up once here, before the drawing threads start.
@@ -230,7 +264,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bw-assetgen: cannot make %s (%s)\n", p.path.c_str(), cairo_status_to_string(status));
             ++failures;
         }
-        if (sheetPath.empty()) {
+        if (sheetPath.empty() && (sheetsDir.empty() || p.lang.empty())) {
             cairo_surface_destroy(surface);
             surface = nullptr;
         }
@@ -251,10 +285,29 @@ int main(int argc, char** argv) {
     }
     soundThread.join();
 
-    if (!sheetPath.empty() && !writeContactSheet(pictures, rendered, sheetPath)) {
-        std::fprintf(stderr, "bw-assetgen: cannot write the contact sheet %s\n", sheetPath.c_str());
-        ++failures;
+    if (!sheetPath.empty()) {
+        std::vector<size_t> all(pictures.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+        if (!writeContactSheet(pictures, rendered, all, "Brindlewick assets", sheetPath)) {
+            std::fprintf(stderr, "bw-assetgen: cannot write the contact sheet %s\n", sheetPath.c_str());
+            ++failures;
+        }
     }
+    if (!sheetsDir.empty()) {
+        parallelFor(languages().size(), [&](size_t l) {
+            const std::string& lang = languages()[l];
+            std::vector<size_t> mine;
+            for (size_t i = 0; i < pictures.size(); ++i)
+                if (pictures[i].lang == lang) mine.push_back(i);
+            std::string path = sheetsDir + "/contact-sheet-" + lang + ".png";
+            if (!writeContactSheet(pictures, rendered, mine, "Brindlewick pictures in \"" + lang + "\"", path)) {
+                std::lock_guard<std::mutex> lock(errMutex);
+                std::fprintf(stderr, "bw-assetgen: cannot write the contact sheet %s\n", path.c_str());
+                ++failures;
+            }
+        });
+    }
+    if (checkWords && !wordsFitTheirPictures(takeWordFits())) ++failures;
     for (Rendered& r : rendered)
         if (r.surface) cairo_surface_destroy(r.surface);
 
