@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -239,6 +240,12 @@ void ScriptRunner::addQuotedCommand(const std::string& name, QuotedCheck check, 
 }
 
 bool ScriptRunner::load(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would run an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a folder, not a script";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -246,6 +253,10 @@ bool ScriptRunner::load(const std::string& path, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
     return parse(ss.str(), error);
 }
 

@@ -8,6 +8,8 @@
 #include "game/platform/ContentServer.h"
 
 namespace {
+// 9999-12-31T23:59:59Z.
+constexpr double kLatestNow = 253402300799.0;
 
 bool validStart(const std::string& s) {
     if (s == "editor") return true;
@@ -64,7 +66,9 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              char* end = nullptr;
              double t = std::strtod(v.c_str(), &end);
-             if (*end != '\0' || t < 0) return std::string("--now takes seconds since 1970");
+             // Finite and within years 1970 to 9999: the clock's integer conversions hold for these.
+             if (end == v.c_str() || *end != '\0' || !(t >= 0 && t <= kLatestNow))
+                 return std::string("--now takes seconds since 1970 (0 to 253402300799)");
              o.now = t;
              return std::string();
          }},

@@ -2,6 +2,7 @@
 #include "desktop/Runner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -40,6 +41,10 @@ int runBrindlewick(int argc, char** argv) {
         return 0;
     }
 
+    // Past a file-size limit a write fails with EFBIG and the save says so; the default action
+    // of SIGXFSZ would end the game instead. Only the program does this: the JNI library leaves
+    // the host process's signals alone.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!o.logFile.empty()) eng::setLogFile(o.logFile);
     auto& files = eng::FileUtils::getInstance();
     files.setWritablePath(o.writable.empty() ? eng::defaultWritablePath() : o.writable);

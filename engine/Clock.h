@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <ctime>
 
+#include "engine/SafeMath.h"
+
 namespace eng {
 
 class Clock {
 public:
     // Seconds since 1970 as the game sees them.
     static double now();
-    static time_t nowSeconds() { return static_cast<time_t>(now()); }
+    static time_t nowSeconds() { return saturatingCast<time_t>(now()); }
     // Switches to a virtual clock starting at the given time; advance() moves it on.
     static void setVirtual(double startSeconds);
     static void advance(double seconds);

@@ -1,8 +1,10 @@
 // File access: resource lookup through ordered roots, the writable directory and crash-safe writes.
 #include "engine/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,18 +164,70 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 bool FileUtils::readFile(const std::string& name, std::string& out) const {
+    return readRegularFile(name, out, kDefaultReadCap) == ReadResult::Ok;
+}
+
+FileUtils::ReadResult FileUtils::readRegularFile(const std::string& name, std::string& out, size_t maxBytes) const {
     out.clear();
     std::string full = fullPathForFilename(name);
-    if (full.empty() || isDirectory(full)) return false;
-    FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
+    if (full.empty()) return ReadResult::Missing;
+    // Non-blocking, so opening a FIFO with no writer returns at once; fstat then refuses it.
+    int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadResult::Refused;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return ReadResult::Refused;
+    }
+    return ReadResult::Ok;
+}
+
+int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName) {
+    const std::string prefix = "." + baseName;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t tmp = baseName.empty() ? entry.rfind(".tmp-") : prefix.size();
+        if (tmp == std::string::npos || tmp == 0 || entry.compare(tmp, 5, ".tmp-") != 0) continue;
+        // The writer's pid comes first; a name without one could be anybody's and is left alone.
+        const char* digits = entry.c_str() + tmp + 5;
+        if (*digits < '0' || *digits > '9') continue;
+        char* end = nullptr;
+        errno = 0;
+        long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > INT32_MAX) continue;
+        // EPERM means the process is alive under another user: not ours to judge.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (::unlink((withSlash(dir) + entry).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

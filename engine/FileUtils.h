@@ -37,7 +37,19 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     // Reads a whole file; false when it cannot be read (tells an empty file from a missing one).
+    // Only a regular file of at most kDefaultReadCap bytes is read.
     bool readFile(const std::string& name, std::string& out) const;
+
+    // What a bounded read found. Anything but a regular file of at most the cap is refused without
+    // waiting on it (a FIFO, a device, a directory, a link to one of them) or loading it whole.
+    enum class ReadResult { Ok, Missing, Refused };
+    ReadResult readRegularFile(const std::string& name, std::string& out, size_t maxBytes) const;
+    static constexpr size_t kDefaultReadCap = size_t{64} << 20;
+
+    // Removes the temp files that writes into dir left behind when their process died: names
+    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty) whose PID is no longer a
+    // running process. Returns how many went.
+    int removeStaleTemps(const std::string& dir, const std::string& baseName);
 
     // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
     // the directory. On failure the old file stays whole and false is returned; lastError() says why.

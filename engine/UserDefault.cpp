@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -23,12 +24,19 @@ void UserDefault::load() {
     loaded = true;
     strings.clear();
     ints.clear();
+    auto& files = FileUtils::getInstance();
+    files.removeStaleTemps(files.getWritablePath(), kFileName);
     std::string text;
-    if (!FileUtils::getInstance().readFile(settingsPath(), text)) return;
+    // Only a regular file of sane size is read; a FIFO or a device in its place gives the defaults.
+    const auto read = files.readRegularFile(settingsPath(), text, kMaxFileBytes);
+    if (read == FileUtils::ReadResult::Missing) return;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    if (read == FileUtils::ReadResult::Ok && jsonNestingWithin(text)) doc.Parse(text.c_str(), text.size());
     // A damaged file reads as no settings at all rather than half of them.
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (read != FileUtils::ReadResult::Ok || doc.HasParseError() || !doc.IsObject()) {
+        log("UserDefault: %s is unreadable, using the defaults", settingsPath().c_str());
+        return;
+    }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const auto& v = it->value;

@@ -1,5 +1,6 @@
 // Key-value settings store, kept as a JSON file in the writable directory and written atomically.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     // Forgets what is in memory, so the next read loads the file again (tests, writable dir changes).
     void reset();
     static constexpr const char* kFileName = "UserDefault.json";
+    // The store holds a handful of short values; a larger file is not read.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
 private:
     void load();

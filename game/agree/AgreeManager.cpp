@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/HttpCurl.h"
 #include "engine/PlatformCall.h"
+#include "engine/SafeMath.h"
 #include "engine/UserDefault.h"
 #include "game/platform/ContentServer.h"
 
@@ -58,7 +59,7 @@ bool AgreeManager::is_AgreeSceneView() {
         cdn_connect();
         return sceneNeeded;
     }
-    int64_t days = (startTime - static_cast<int64_t>(saved)) / kSecondsPerDay;
+    int64_t days = eng::saturatingSub<int64_t>(startTime, saved) / kSecondsPerDay;
     if (days >= savedCheckDay) cdn_connect();
     return sceneNeeded;
 }

@@ -60,11 +60,10 @@ StageMap GameManager::getMapPackge(const std::string& name) {
     }
     auto& fu = eng::FileUtils::getInstance();
     std::string text;
-    // Sized before reading, so a huge file is refused without being loaded.
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(fu.fullPathForFilename(name), ec);
+    // Only a regular file within the cap is read: a huge file, a FIFO or a device is refused unread.
     puzzle::MapReadResult read;
-    if (!ec && bytes <= puzzle::kMaxMapFileBytes && fu.readFile(name, text)) read = puzzle::readMap(text);
+    if (fu.readRegularFile(name, text, puzzle::kMaxMapFileBytes) == eng::FileUtils::ReadResult::Ok)
+        read = puzzle::readMap(text);
     if (!read.parsed) {
         eng::log("<ERROR > GameManager::getStageInfomation_File");
         map.stageNumber = -999;

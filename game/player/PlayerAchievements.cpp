@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/SafeMath.h"
 #include "game/platform/Adapter.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerInfo.h"
@@ -10,9 +11,11 @@ bool PlayerInfo::setChallengeStageNumber(int n) {
     bool advanced = false;
     if (challengeStageNumber < n) {
         challengeStageNumber = n;
-        stageClearNumber += 1;
+        stageClearNumber = eng::saturatingAdd(stageClearNumber, 1);
         save();
-        if (signIn) updateLeaderBoards(std::string(game_service::kStageLeaderboardId), challengeStageNumber - 1);
+        if (signIn)
+            updateLeaderBoards(std::string(game_service::kStageLeaderboardId),
+                               eng::saturatingSub(challengeStageNumber, 1));
         advanced = true;
     }
     if (signIn) updateStepAchievement();
@@ -34,7 +37,8 @@ void PlayerInfo::updateStepAchievement() {
     if (!signIn) return;
     for (size_t i = 0; i < 4; ++i) {
         if (!achievements[i].done) {
-            Adapter::getInstance()->send(SET_ACHIEVEMENT_STEPS, achievements[i].id, challengeStageNumber - 1);
+            Adapter::getInstance()->send(SET_ACHIEVEMENT_STEPS, achievements[i].id,
+                                         eng::saturatingSub(challengeStageNumber, 1));
         }
     }
 }

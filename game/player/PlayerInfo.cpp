@@ -9,9 +9,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/SafeMath.h"
 #include "game/board/SoundManager.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerScreens.h"
@@ -33,12 +38,15 @@ int32_t intKey(const rapidjson::Value& doc, const char* key) {
     return it == doc.MemberEnd() ? 0 : readInt32(it->value);
 }
 
-int64_t versionOf(const rapidjson::Value& doc) {
+// The document's save count; false when it is a number no count of saves can be (negative, past
+// the signed 64-bit range, or not whole), which makes the whole document unreadable.
+bool versionOf(const rapidjson::Value& doc, int64_t& v) {
+    v = 0;
     auto it = doc.FindMember("saveVersion");
-    if (it == doc.MemberEnd()) return 0;
-    if (it->value.IsInt64()) return it->value.GetInt64();
-    if (it->value.IsUint64()) return static_cast<int64_t>(it->value.GetUint64());
-    return 0;
+    if (it == doc.MemberEnd() || !it->value.IsNumber()) return true;
+    if (!it->value.IsInt64()) return false;
+    v = it->value.GetInt64();
+    return v >= 0;
 }
 
 // A switch stored as a boolean or as a non-negative integer; anything else leaves it as it is.
@@ -90,10 +98,44 @@ void readDocument(PlayerInfo& p, const rapidjson::Value& doc) {
     }
 }
 
-// Only a JSON object is a save document; anything else is treated as unreadable.
-bool parseRecord(rapidjson::Document& doc, const char* text) {
-    doc.Parse(text);
-    return !doc.HasParseError() && doc.IsObject();
+// Only a JSON object nested no deeper than the limit, with a version in range, is a save document;
+// anything else is treated as unreadable.
+bool parseRecord(rapidjson::Document& doc, std::string_view text, int64_t& version) {
+    if (!eng::jsonNestingWithin(text)) return false;
+    doc.Parse(text.data(), text.size());
+    return !doc.HasParseError() && doc.IsObject() && versionOf(doc, version);
+}
+
+// Anything at all at the path, a dangling link or a directory included.
+bool somethingAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// Moves an unreadable save to the next numbered name beside it and keeps only the last few.
+bool setAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + PlayerInfo::kSetAsideSuffix;
+    std::vector<uint64_t> numbers;
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() == prefix.size() ||
+            entry.size() > prefix.size() + 18)
+            continue;
+        if (entry.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        numbers.push_back(std::stoull(entry.substr(prefix.size())));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    const uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
+    auto& files = eng::FileUtils::getInstance();
+    if (!files.renameFile(path, path + PlayerInfo::kSetAsideSuffix + std::to_string(next))) return false;
+    numbers.push_back(next);
+    for (size_t i = 0; i + PlayerInfo::kSetAsideKept < numbers.size(); ++i) {
+        fs::remove(path + PlayerInfo::kSetAsideSuffix + std::to_string(numbers[i]), ec);
+    }
+    return true;
 }
 }  // namespace
 
@@ -127,27 +169,32 @@ void PlayerInfo::load() {
     shortUuid.clear();
 
     auto& files = eng::FileUtils::getInstance();
+    // Saves cut short by a kill leave their temp files behind; a live writer's are left alone.
+    files.removeStaleTemps(files.getWritablePath(), kSaveFileName);
     const std::string path = savePath();
     std::string text;
-    bool fromSaveFile = files.isFileExist(path);
+    // Whatever sits at the path is the save: a FIFO, a device, a folder or a huge file is read as
+    // unreadable (without blocking or loading it), never as a first start.
+    bool fromSaveFile = somethingAt(path);
+    bool readable = true;
     if (fromSaveFile) {
-        files.readFile(path, text);
+        readable = files.readRegularFile(path, text, kMaxSaveBytes) == eng::FileUtils::ReadResult::Ok;
         saveFileFound = true;
     } else {
         eng::log("NULL FILE");
-        text = files.getStringFromFile(kDefaultRecord);
+        files.readRegularFile(kDefaultRecord, text, kMaxSaveBytes);
         saveFileFound = false;
     }
 
     rapidjson::Document doc;
-    if (!parseRecord(doc, text.c_str())) {
+    int64_t v = 0;
+    if (!readable || !parseRecord(doc, text, v)) {
         // Kept on disk until the next save moves it aside, so nothing unreadable is destroyed.
         if (fromSaveFile) unreadableSaveOnDisk = true;
         return;
     }
     if (fromSaveFile) unreadableSaveOnDisk = false;
 
-    int64_t v = versionOf(doc);
     eng::log("load(V) :: saveVersion = %lld", static_cast<long long>(v));
     eng::log("load(V) :: save Position= %s", path.c_str());
     if (v < saveVersion) return;
@@ -160,8 +207,8 @@ void PlayerInfo::load() {
 void PlayerInfo::load(const char* document) {
     if (document == nullptr) return;
     rapidjson::Document doc;
-    if (!parseRecord(doc, document)) return;
-    int64_t v = versionOf(doc);
+    int64_t v = 0;
+    if (!parseRecord(doc, document, v)) return;
     eng::log("load(S) :: saveVersion = %lld", static_cast<long long>(v));
     if (v <= saveVersion) return;
     eng::log("load(S) :: change");
@@ -214,7 +261,8 @@ std::string PlayerInfo::toDocument() const {
 }
 
 void PlayerInfo::save() {
-    ++saveVersion;
+    // At the top of the range the count stops rather than wrapping to a negative, older-looking one.
+    saveVersion = eng::saturatingAdd<int64_t>(saveVersion, 1);
     eng::log("save(S) :: saveVersion = %lld", static_cast<long long>(saveVersion));
     const std::string path = savePath();
     eng::log("save() :: file neme: %s", path.c_str());
@@ -222,7 +270,7 @@ void PlayerInfo::save() {
 
     auto& files = eng::FileUtils::getInstance();
     if (unreadableSaveOnDisk) {
-        if (files.isFileExist(path) && !files.renameFile(path, path + ".corrupt")) {
+        if (somethingAt(path) && !setAside(path)) {
             // Never overwrite a file we could not keep aside.
             const std::string& why = files.lastError();
             eng::log("SAVE:: ERROR : %s", why.empty() ? std::strerror(errno) : why.c_str());

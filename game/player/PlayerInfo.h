@@ -1,6 +1,7 @@
 // The player's record: progress, gold, settings, achievements, and its save file.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,11 @@ class PlayerInfo {
 public:
     // The save file's name in the writable directory.
     static constexpr const char* kSaveFileName = "playerInfomation.json";
+    // A record is about 1 KB; a save file larger than this is not read.
+    static constexpr size_t kMaxSaveBytes = size_t{1} << 20;
+    // Unreadable saves are kept beside the save as NAME.corrupt-1, -2, ...; only the last few stay.
+    static constexpr const char* kSetAsideSuffix = ".corrupt-";
+    static constexpr size_t kSetAsideKept = 5;
     // The first-start record among the resources.
     static constexpr const char* kDefaultRecord = "data/playerInfomation.json";
     // Gold of packs 0 to 5.

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/Clock.h"
+#include "engine/SafeMath.h"
 
 namespace player_uuid {
 
@@ -23,8 +24,9 @@ int _rand() {
 void get_system_time(unsigned long* t) {
     double now = eng::Clock::now();
     double whole = std::floor(now);
-    auto seconds = static_cast<uint64_t>(whole);
-    auto micros = static_cast<uint64_t>((now - whole) * 1e6);
+    // Saturating: the clock's value is not trusted to be finite or in range.
+    auto seconds = eng::saturatingCast<uint64_t>(whole);
+    auto micros = eng::saturatingCast<uint64_t>((now - whole) * 1e6);
     *t = static_cast<unsigned long>(seconds * 10000000ULL + micros * 10ULL + 0x01B21DD213814000ULL);
 }
 

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpCurl.h"
+#include "engine/Log.h"
+#include "engine/PictureHeader.h"
 #include "engine/Texture.h"
 #include "game/platform/ContentServer.h"
 
@@ -54,6 +57,14 @@ std::string urlHash(const std::string& url) {
     return buf;
 }
 
+// A picture already in the cache; its time is touched, so trimming sees it as recently used.
+bool reuseCached(const std::string& file) {
+    if (!eng::FileUtils::getInstance().isFileExist(file)) return false;
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+}
+
 const char* const kEtcKeys[MoreManager::ETC_COUNT] = {
     "", "GOTIT_IMG_URL", "ICONBACK_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
 
@@ -85,6 +96,59 @@ void MoreManager::fetch(const std::string& url, size_t maxBytes, long totalSecon
     });
 }
 
+void MoreManager::fetchPicture(const std::string& url, eng::HttpCallback done) {
+    pictureQueue.emplace_back(url, std::move(done));
+    startQueuedPictures();
+}
+
+void MoreManager::startQueuedPictures() {
+    while (picturesInFlight < kMaxPictureFetches && !pictureQueue.empty()) {
+        auto [url, done] = std::move(pictureQueue.front());
+        pictureQueue.pop_front();
+        ++picturesInFlight;
+        const uint32_t gen = generation;
+        fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
+              [this, gen, done = std::move(done)](const eng::HttpResponse& r) {
+                  // fetch() drops answers of an earlier start, so this runs for the current one only.
+                  if (gen == generation) --picturesInFlight;
+                  done(r);
+                  startQueuedPictures();
+              });
+    }
+}
+
+uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
+    namespace fs = std::filesystem;
+    eng::FileUtils::getInstance().removeStaleTemps(dir, "");
+    struct Entry {
+        fs::path path;
+        fs::file_time_type used;
+        uint64_t bytes;
+    };
+    std::vector<Entry> entries;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || fileEc) continue;
+        // Temp files of a live writer are not the cache's to count or remove.
+        if (it->path().filename().string().rfind('.', 0) == 0) continue;
+        const uint64_t bytes = it->file_size(fileEc);
+        const auto used = it->last_write_time(fileEc);
+        if (fileEc) continue;
+        entries.push_back({it->path(), used, bytes});
+        total += bytes;
+    }
+    if (total <= maxBytes) return total;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const auto& e : entries) {
+        if (total <= maxBytes) break;
+        std::error_code rmEc;
+        if (fs::remove(e.path, rmEc)) total -= e.bytes;
+    }
+    return total;
+}
+
 void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN screen, const std::string& own,
                               const std::string& countryCode, const std::string&, bool noPage) {
     ++generation;
@@ -95,6 +159,8 @@ void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN scre
     iconsDone = 0;
     etcDone = 0;
     iconList.clear();
+    pictureQueue.clear();
+    picturesInFlight = 0;
     for (auto& e : g_etcInfo) e = _EtcInfo{};
     imgExt = imgType == QUOV_IMGTYPE_PNG ? ".png" : ".webp";
     system = os;
@@ -105,6 +171,7 @@ void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN scre
     const std::string& server = content::getContentServer();
     if (server.empty()) return;
     eng::FileUtils::getInstance().createDirectory(cacheDirectory());
+    trimCache(cacheDirectory(), kCacheMaxBytes);
     fetch(server + kMainPath, eng::kDocumentMaxBytes, eng::kDocumentTimeoutSeconds, [this](const eng::HttpResponse& r) {
         if (r.succeeded && r.status == 200) setMoreJson_main(std::string(r.body.begin(), r.body.end()));
     });
@@ -170,7 +237,7 @@ void MoreManager::setMoreJson(const std::string& text) {
         }
         std::string url = icon + imgExt;
         std::string file = localFileFor(url);
-        if (eng::FileUtils::getInstance().isFileExist(file)) {
+        if (reuseCached(file)) {
             iconList.push_back({1, file, id});
         } else {
             iconList.push_back({0, url, id});
@@ -186,8 +253,7 @@ void MoreManager::setMoreJson(const std::string& text) {
             toFetch.push_back(e.path);
     }
     for (const auto& url : toFetch) {
-        fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
-              [this, url](const eng::HttpResponse& r) { iconDownloaded(url, r); });
+        fetchPicture(url, [this, url](const eng::HttpResponse& r) { iconDownloaded(url, r); });
     }
     checkIconsComplete();
 }
@@ -197,19 +263,23 @@ void MoreManager::setEtcProc(int index) {
     _EtcInfo& e = g_etcInfo[index];
     e.path += imgExt;
     std::string file = localFileFor(e.path);
-    if (eng::FileUtils::getInstance().isFileExist(file)) {
+    if (reuseCached(file)) {
         ++etcDone;
         e.path = file;
         e.flag = 1;
         return;
     }
     std::string url = e.path;
-    fetch(url, eng::kPictureMaxBytes, eng::kPictureTimeoutSeconds,
-          [this, url](const eng::HttpResponse& r) { etcDownloaded(url, r); });
+    fetchPicture(url, [this, url](const eng::HttpResponse& r) { etcDownloaded(url, r); });
 }
 
 bool MoreManager::storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file) {
     if (!r.succeeded || r.status != 200) return false;
+    // Only a picture of sane size is stored; anything else counts as a failed download.
+    if (r.body.size() > eng::kPictureMaxBytes || !eng::pictureWithin(r.body.data(), r.body.size())) {
+        eng::log("MoreManager: refused the picture from %s", url.c_str());
+        return false;
+    }
     file = localFileFor(url);
     // Written whole to a temporary file and renamed into place.
     return eng::FileUtils::getInstance().writeDataToFile(r.body, file);
@@ -250,7 +320,13 @@ void MoreManager::package_install_check() {
     if (ready) return;
     if (etcDone != ETC_COUNT || iconsDone < kPageIcons || static_cast<size_t>(iconsDone) != iconList.size()) return;
     auto& files = eng::FileUtils::getInstance();
-    auto loads = [](const std::string& path) { return eng::TextureCache::getInstance().addImage(path) != nullptr; };
+    // The header is checked before decoding: a cached file is trusted no more than a download.
+    auto loads = [&files](const std::string& path) {
+        std::string bytes;
+        if (files.readRegularFile(path, bytes, eng::kPictureMaxBytes) != eng::FileUtils::ReadResult::Ok) return false;
+        if (!eng::pictureWithin(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return false;
+        return eng::TextureCache::getInstance().addImage(path) != nullptr;
+    };
 
     for (auto& e : g_etcInfo) {
         if (e.path.empty()) return;

@@ -2,7 +2,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Http.h"
@@ -43,6 +45,14 @@ public:
     static constexpr const char* kMainPath = "/moregame/main.json";
     // Pictures live in their own folder of the writable directory, under names made from their URL.
     static constexpr const char* kCacheFolder = "more_cache/";
+    // At most this many pictures are fetched at a time; the rest wait their turn.
+    static constexpr int kMaxPictureFetches = 4;
+    // The cache is trimmed to this size at each start, least recently used pictures first.
+    static constexpr uint64_t kCacheMaxBytes = uint64_t{32} << 20;
+
+    // Removes the temp files of writes that died and, while the pictures in dir take more than
+    // maxBytes, the least recently used one (reuse touches a picture's time). Returns the bytes kept.
+    static uint64_t trimCache(const std::string& dir, uint64_t maxBytes);
 
     // Resets the state and starts the fetch of the main document (nothing without a content server).
     void connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN screen, const std::string& ownId,
@@ -93,10 +103,15 @@ public:
 private:
     MoreManager() = default;
     void fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done);
+    // Queues a picture download; at most kMaxPictureFetches run at once.
+    void fetchPicture(const std::string& url, eng::HttpCallback done);
+    void startQueuedPictures();
     void iconDownloaded(const std::string& url, const eng::HttpResponse& r);
     void etcDownloaded(const std::string& url, const eng::HttpResponse& r);
     bool storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file);
     void checkIconsComplete();
     // Bumped by every start, so answers to an earlier start are dropped.
     uint32_t generation = 0;
+    std::deque<std::pair<std::string, eng::HttpCallback>> pictureQueue;
+    int picturesInFlight = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/SafeMath.h"
 #include "game/board/SpriteManager.h"
 
 namespace {
@@ -26,11 +27,12 @@ std::shared_ptr<eng::Sprite> StageButton::create(int n, int cleared) {
     unlocked = false;
     SpriteManager* sprites = SpriteManager::getInstance();
     std::shared_ptr<eng::Sprite> face;
-    if (n > cleared + 1) {
+    const int next = eng::saturatingAdd(cleared, 1);
+    if (n > next) {
         face = copyOf(sprites->getMainStageBtnSprite(2));
         sprite = face;
     } else {
-        face = copyOf(sprites->getMainStageBtnSprite(n == cleared + 1 ? 1 : 0));
+        face = copyOf(sprites->getMainStageBtnSprite(n == next ? 1 : 0));
         sprite = face;
         indexSetting(n);
         unlocked = true;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Renderer.h"
+#include "engine/SafeMath.h"
 #include "engine/ScrollView.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
@@ -152,7 +153,7 @@ void UIManager::mainUIinit() {
     stageList = list;
 
     stageButtons.assign(kStageCount, StageButton{});
-    int cleared = player->challengeStageNumber - 1;
+    int cleared = eng::saturatingSub(player->challengeStageNumber, 1);
     for (int i = 0; i < kStageCount; ++i) {
         int row = i / kStageColumns;
         int column = i % kStageColumns;

@@ -144,6 +144,16 @@ TEST_F(AgreeTest, ChecksOnlyWhenTheIntervalHasPassed) {
     store().setStringForKey(AgreeManager::kKeySaveTime, "soon");
     EXPECT_TRUE(startAt(kT0 + 8 * kDay));
     settle();
+    // A stored time far outside the range counts as long ago (no overflow), so the check runs.
+    for (const char* far : {"-99999999999999999999", "-9223372036854775808"}) {
+        SCOPED_TRACE(far);
+        storeAgreement(kT0, 20220101, 7);
+        store().setStringForKey(AgreeManager::kKeySaveTime, far);
+        before = policyRequests();
+        startAt(kT0 + kDay);
+        settle();
+        EXPECT_EQ(policyRequests(), before + 1);
+    }
 }
 
 TEST_F(AgreeTest, ServerAnswersChangeTheStoredValues) {

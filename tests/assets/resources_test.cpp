@@ -237,8 +237,9 @@ TEST(AssetPictures, PicturesHaveTheSizesTheirPlacesNeed) {
         {"createMapBg.webp", 640, 640, 680, 680},
         // Full-screen frames whose children are placed in screen coordinates.
         {"popup/bg_back.webp", 720, 720, 1280, 1280},
-        {"main/shop/shop_board.webp", 720, 720, 1280, 1280},
         {"inGame/ingame_bg.webp", 720, 720, 1280, 1280},
+        // The shop board, centred at (360, 600), has its corner on the screen's origin.
+        {"main/shop/shop_board.webp", 720, 720, 1200, 1200},
         // The result card: the go-on popup centres its parts on the card's own x 325.
         {"popup/result/result_popup.webp", 650, 650, 1000, 1000},
         // Side panels slide 500 units off screen.
@@ -381,3 +382,42 @@ TEST(AssetPictures, PopupFramesAreClearWhereTheScreenShowsThrough) {
 }
 
 }  // namespace
+
+TEST(AssetPictures, DigitsFillTheirCellsAndSitEvenly) {
+    // Rows of digits are drawn one cell apart: a glyph that fills its cell's height reads at the
+    // size of the row, and the gaps between neighbours stay alike whichever digits meet.
+    for (const char* family : {"number/main_stage_num", "number/ingame_stage_num", "number/reult_stage_top_num",
+                               "number/result_continue_num"}) {
+        struct Ink {
+            int left, right;
+        };
+        std::vector<Ink> inks;
+        int width = 0;
+        for (int d = 0; d <= 9; ++d) {
+            std::string name = family + std::to_string(d) + ".webp";
+            Picture p = decode(name);
+            ASSERT_GT(p.width, 0) << name;
+            width = p.width;
+            int top = p.height, bottom = -1, left = p.width, right = -1;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    if (p.at(x, y)[3] > 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(bottom, top) << name;
+            EXPECT_GE(bottom - top + 1, 0.85 * p.height) << name;
+            inks.push_back({left, right});
+        }
+        int widest = 0, narrowest = 1 << 30;
+        for (const Ink& a : inks)
+            for (const Ink& b : inks) {
+                int gap = (width - 1 - a.right) + b.left;
+                widest = std::max(widest, gap);
+                narrowest = std::min(narrowest, gap);
+            }
+        EXPECT_LE(widest - narrowest, 0.25 * width) << family << " gaps " << narrowest << " to " << widest;
+    }
+}

@@ -76,6 +76,15 @@ TEST(Options, ValuesLandInTheirFields) {
     EXPECT_TRUE(o.version);
 }
 
+TEST(Options, NowTakesTheWholeSaneRange) {
+    for (const char* v : {"0", "1700000000.25", "253402300799"}) {
+        Options o;
+        std::string error;
+        EXPECT_TRUE(parse({"--now", v}, o, error)) << v << ": " << error;
+        EXPECT_EQ(o.now, std::strtod(v, nullptr));
+    }
+}
+
 TEST(Options, FlagsReplaceTheEnvironmentsResourceRoot) {
     ::setenv("BRINDLEWICK_RESOURCES", "env", 1);
     std::vector<std::string> words = {"brindlewick", "--resources", "a", "--resources", "b"};
@@ -91,6 +100,7 @@ TEST(Options, FlagsReplaceTheEnvironmentsResourceRoot) {
 }
 
 TEST(Options, BadInputIsRefusedWithAReason) {
+    const char* kNowRange = "--now takes seconds since 1970 (0 to 253402300799)";
     struct Case {
         std::vector<std::string> words;
         const char* error;
@@ -99,8 +109,15 @@ TEST(Options, BadInputIsRefusedWithAReason) {
         {{"--bogus"}, "unknown flag --bogus"},
         {{"--writable"}, "--writable needs a value"},
         {{"--headless", "--log"}, "--log needs a value"},
-        {{"--now", "soon"}, "--now takes seconds since 1970"},
-        {{"--now", "-1"}, "--now takes seconds since 1970"},
+        {{"--now", "soon"}, kNowRange},
+        {{"--now", "-1"}, kNowRange},
+        {{"--now", "nan"}, kNowRange},
+        {{"--now", "inf"}, kNowRange},
+        {{"--now", "-inf"}, kNowRange},
+        {{"--now", "1e300"}, kNowRange},
+        {{"--now", ""}, kNowRange},
+        {{"--now", "253402300800"}, kNowRange},
+        {{"--now", "12abc"}, kNowRange},
         {{"--platform", "store"}, "--platform takes sandbox, quiet or none"},
         {{"--frames", "2.5"}, "--frames takes a whole number"},
         {{"--start", "stage:0"}, "--start takes stage:N, challenge:N (N from 1 to 3099) or editor"},

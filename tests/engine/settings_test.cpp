@@ -1,10 +1,14 @@
 // Settings store: values survive a restart, a damaged file reads as defaults, every set reaches disk.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -84,6 +88,9 @@ TEST_F(SettingsTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSet) {
         "[\"name\", 1]",
         "\"just a string\"",
         std::string("\x00\xff\xfe{}", 5),
+        // Past the nesting limit: refused before the recursive parser sees it.
+        "{\"name\":" + std::string(200000, '['),
+        "{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}",
     };
     for (const auto& text : damaged) {
         SCOPED_TRACE(testing::PrintToString(text));
@@ -96,6 +103,44 @@ TEST_F(SettingsTest, DamagedFileReadsAsDefaultsAndIsReplacedByTheNextSet) {
         EXPECT_EQ(settings().getIntegerForKey("stage", 5), 9);
         EXPECT_EQ(settings().getStringForKey("name", "def"), "def");
     }
+}
+
+TEST_F(SettingsTest, AFileOfTheWrongKindReadsAsDefaultsWithoutBlocking) {
+    // A FIFO with no writer would block a plain open for ever.
+    alarm(20);
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(filePath().c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", filePath()); }},
+        {"2 MB file",
+         [&] {
+             writeFile("{\"name\":\"x\"}");
+             std::filesystem::resize_file(filePath(), 2u << 20);
+         }},
+    };
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(filePath());
+        make();
+        settings().reset();
+        EXPECT_EQ(settings().getStringForKey("name", "def"), "def");
+        // The next write replaces whatever was there with a regular file.
+        settings().setStringForKey("name", "kept");
+        settings().reset();
+        EXPECT_EQ(settings().getStringForKey("name", "def"), "kept");
+    }
+    alarm(0);
+}
+
+TEST_F(SettingsTest, StaleTempFilesOfDeadWritersAreClearedOnFirstUse) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string stale = dir.path + ".UserDefault.json.tmp-" + std::to_string(dead) + "-0";
+    const std::string live = dir.path + ".UserDefault.json.tmp-" + std::to_string(getpid()) + "-1";
+    for (const auto& f : {stale, live}) std::ofstream(f) << "{";
+    settings().getStringForKey("name");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 TEST_F(SettingsTest, ValuesOfTheWrongTypeReadAsDefaults) {

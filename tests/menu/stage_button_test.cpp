@@ -1,4 +1,5 @@
 // Stage buttons: faces by progress, digit placement, the pressed look, and their places in the list.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ TEST_F(StageButtonTest, FaceAndDigitsFollowProgress) {
         EXPECT_EQ(sprite->getChildrenCount(), c.digits);
         EXPECT_EQ(b.getSprite(), sprite);
     }
+}
+
+TEST_F(StageButtonTest, ProgressAtTheEndOfTheRangeUnlocksEverything) {
+    // A save can hold any 32-bit count; one past the last cleared stage must not wrap to locked.
+    StageButton b;
+    b.create(1000, INT_MAX);
+    EXPECT_TRUE(b.unlocked);
+    StageButton first;
+    first.create(1, INT_MIN);
+    EXPECT_FALSE(first.unlocked);
 }
 
 TEST_F(StageButtonTest, DigitsAreCentredOverTheFace) {

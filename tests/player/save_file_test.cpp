@@ -222,14 +222,14 @@ TEST_F(SaveFile, UnreadableFileIsIgnoredThenKeptAsideBeforeTheNextSave) {
     for (const auto& l : logs.lines) EXPECT_EQ(l.rfind("load(V)", 0), std::string::npos) << l;
 
     p->save();
-    EXPECT_EQ(readText(savePath + ".corrupt"), garbage);
+    EXPECT_EQ(readText(savePath + ".corrupt-1"), garbage);
     EXPECT_TRUE(savedDocument().IsObject());
     EXPECT_EQ(savedDocument()["gold"].GetInt(), 1000);
 
     // Later saves replace only the save itself.
     p->gold = 1;
     p->save();
-    EXPECT_EQ(readText(savePath + ".corrupt"), garbage);
+    EXPECT_EQ(readText(savePath + ".corrupt-1"), garbage);
 }
 
 TEST_F(SaveFile, AJsonValueThatIsNotAnObjectCountsAsUnreadable) {
@@ -238,7 +238,7 @@ TEST_F(SaveFile, AJsonValueThatIsNotAnObjectCountsAsUnreadable) {
     PlayerInfo* p = PlayerInfo::getInstance();
     EXPECT_EQ(p->gold, 1000);
     p->save();
-    EXPECT_EQ(readText(savePath + ".corrupt"), "[1,2,3]");
+    EXPECT_EQ(readText(savePath + ".corrupt-1"), "[1,2,3]");
 }
 
 TEST_F(SaveFile, PlainSetters) {

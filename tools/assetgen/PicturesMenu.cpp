@@ -153,14 +153,13 @@ void packCard(cairo_t* cr, int w, int h, int pack) {
     t.shadow = {0, 0, 0, 0.2};
     t.shadowDy = 2;
     text(cr, amounts[pack], 290, h / 2.0 - 4, 250, 70, t);
-    // Price slot: the price text is written on it by the game.
-    roundRect(cr, 438, 28, 180, 84, 24);
-    softShadow(cr, 442, 32, 172, 76, 20, 3, 0.2);
-    roundRect(cr, 438, 26, 178, 84, 24);
+    // Price slot, centred under the price the game writes at (530, 80), inside the card's rim.
+    softShadow(cr, 462, 32, 136, 76, 20, 3, 0.2);
+    roundRect(cr, 458, 28, 144, 84, 24);
     setColor(cr, hex(0x3A9A95));
     cairo_fill(cr);
-    roundRect(cr, 438, 26, 178, 80, 24);
-    fillVertical(cr, 26, 80, hex(0x63C0B6), hex(0x3A9A95));
+    roundRect(cr, 458, 28, 144, 80, 24);
+    fillVertical(cr, 28, 80, hex(0x63C0B6), hex(0x3A9A95));
     if (pack >= 3) {
         // A ribbon on the larger packs.
         cairo_move_to(cr, 18, 14);
@@ -343,15 +342,16 @@ void addMenuPictures(Catalog& out) {
                        sparkle(cr, 20, 40, 8, 0.9);
                    }});
 
-    // Shop: the board is the whole design area; its centre is the menu's centre (360, 640).
-    out.push_back({"main/shop/shop_board.webp", 720, 1280,
+    // Shop: the board stands centred at (360, 600); 720 x 1200, its corner is the screen's origin,
+    // so its children sit at their own coordinates on screen and the whole card is in view.
+    out.push_back({"main/shop/shop_board.webp", 720, 1200,
                    [](cairo_t* cr) {
-                       panel(cr, 5, 40, 710, 1220, 44, creamPanel());
-                       roundRect(cr, 20, 55, 680, 210, 34);
-                       fillVertical(cr, 55, 210, hex(0x3A9A95), hex(0x5BB6AC));
-                       cairo_rectangle(cr, 20, 190, 680, 75);
-                       fillVertical(cr, 190, 75, hex(0x4FAEA5), hex(0x5BB6AC));
-                       for (int i = 0; i < 10; ++i) sparkle(cr, 280 + i * 22, 70 + (i % 3) * 14, 4 + (i % 2) * 3, 0.35);
+                       panel(cr, 6, 8, 708, 1182, 44, creamPanel());
+                       roundRect(cr, 21, 23, 678, 150, 34);
+                       fillVertical(cr, 23, 150, hex(0x3A9A95), hex(0x5BB6AC));
+                       cairo_rectangle(cr, 21, 120, 678, 53);
+                       fillVertical(cr, 120, 53, hex(0x4FAEA5), hex(0x5BB6AC));
+                       for (int i = 0; i < 8; ++i) sparkle(cr, 250 + i * 22, 36 + (i % 3) * 12, 4 + (i % 2) * 3, 0.35);
                    },
                    true});
     for (int i = 0; i <= 5; ++i) {
@@ -364,7 +364,8 @@ void addMenuPictures(Catalog& out) {
                    }});
     out.push_back({"main/shop/shop_gold.webp", 260, 64, [](cairo_t* cr) { goldPlate(cr, 0, 2, 260, 60); }});
     addLanguagePictures(out, "main/shop/text_shop_", 220, 72, [](cairo_t* cr, const std::string& lang) {
-        text(cr, word("shop", lang), 110, 36, 214, 66, captionStyle(50));
+        // Placed at x 120 by the layout: kept clear of the card's rim on the left.
+        text(cr, word("shop", lang), 125, 36, 170, 66, captionStyle(50));
     });
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.

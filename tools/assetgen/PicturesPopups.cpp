@@ -76,16 +76,21 @@ void addPopupPictures(Catalog& out) {
     // The card itself, 650 x 1000 centred at (360, 640): the go-on popup places its parts on it
     // (a title at its x 325 is centred), the result popup places its parts on the screen, its
     // gold plate and label in the header band at y 1020 and the reward button on the bottom edge.
+    // Both popups put their gold amount on the screen at (75, 1025), right-aligned to x 225: the
+    // card carries a plate there (the card's x 35..215, y 94..146), which the result popup's own
+    // gold button covers.
     out.push_back({"popup/result/result_popup.webp", 650, 1000,
                    [](cairo_t* cr) {
                        panel(cr, 6, 4, 638, 988, 42, creamPanel());
                        headerBand(cr, 20, 14, 610, 160, 36, pal::teal);
                        for (int i = 0; i < 12; ++i) {
                            double x = 55 + i * 50, y = 44 + (i % 3) * 26;
+                           if (x < 240 && y > 60) continue;
                            cairo_arc(cr, x, y, 3 + (i % 2) * 2, 0, 2 * M_PI);
                            cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
                            cairo_fill(cr);
                        }
+                       goldPlate(cr, 35, 94, 180, 52);
                    },
                    true});
     addLanguagePictures(out, "popup/result/text_stage_", 160, 56, [](cairo_t* cr, const std::string& l) {
@@ -132,17 +137,37 @@ void addPopupPictures(Catalog& out) {
                             s.color = hex(0xE9FFE6);
                             text(cr, word("watchvideo", l), 204, 70, 210, 26, s);
                         });
-    out.push_back({"popup/result/result_bt_main.webp", 150, 110,
-                   [](cairo_t* cr) { iconButton(cr, 4, 2, 142, 106, pal::sky, Icon::Home); }});
-    out.push_back({"popup/result/result_bt_retry.webp", 150, 110,
-                   [](cairo_t* cr) { iconButton(cr, 4, 2, 142, 106, pal::gold, Icon::Retry); }});
-    out.push_back({"popup/result/result_bt_next.webp", 150, 110,
-                   [](cairo_t* cr) { iconButton(cr, 4, 2, 142, 106, pal::green, Icon::Next); }});
+    // The row's centres stand at x 160, 335 and 535: with the next button 50 wider than the other
+    // two, the gaps between them are equal (45 each).
+    out.push_back({"popup/result/result_bt_main.webp", 130, 110,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 126, 106, pal::sky, Icon::Home); }});
+    out.push_back({"popup/result/result_bt_retry.webp", 130, 110,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 126, 106, pal::gold, Icon::Retry); }});
+    out.push_back({"popup/result/result_bt_next.webp", 180, 110,
+                   [](cairo_t* cr) { iconButton(cr, 2, 2, 176, 106, pal::green, Icon::Next); }});
     out.push_back({"popup/result/result_bt_share.webp", 80, 80, [](cairo_t* cr) {
                        roundButton(cr, 40, 38, 32, pal::sky);
                        iconOutlined(cr, Icon::Share, 40, 36, 34, pal::white, darker(pal::sky, 0.45), 2);
                    }});
-    out.push_back({"popup/result/result_gold.webp", 220, 70, [](cairo_t* cr) { goldPlate(cr, 0, 4, 220, 62); }});
+    // A button to the shop centred at x 160: inside the card's rim, and with room for the amount
+    // (right-aligned to x 225) before its plus badge.
+    out.push_back({"popup/result/result_gold.webp", 190, 62, [](cairo_t* cr) {
+                       goldPlate(cr, 0, 2, 190, 58);
+                       cairo_arc(cr, 175, 31, 11, 0, 2 * M_PI);
+                       setColor(cr, pal::green);
+                       cairo_fill_preserve(cr);
+                       setColor(cr, darker(pal::green, 0.4));
+                       cairo_set_line_width(cr, 2);
+                       cairo_stroke(cr);
+                       cairo_set_line_width(cr, 4);
+                       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                       setColor(cr, pal::white);
+                       cairo_move_to(cr, 169, 31);
+                       cairo_line_to(cr, 181, 31);
+                       cairo_move_to(cr, 175, 25);
+                       cairo_line_to(cr, 175, 37);
+                       cairo_stroke(cr);
+                   }});
     out.push_back({"popup/result/result_bt_continue.webp", 300, 100, [](cairo_t* cr) {
                        button(cr, 4, 2, 292, 96, 28, pal::green);
                        iconOutlined(cr, Icon::Play, 118, 46, 50, pal::white, darker(pal::green, 0.45), 2);

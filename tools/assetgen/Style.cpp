@@ -1,6 +1,8 @@
 // Shared composite pieces: word buttons, gold plates, digit glyphs, switches.
 #include "Style.h"
 
+#include <pango/pangocairo.h>
+
 #include <cmath>
 
 namespace ag {
@@ -82,14 +84,46 @@ void goldPlate(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 void glyph(cairo_t* cr, int w, int h, const std::string& ch, const Rgba& fill, const Rgba& outline) {
-    TextStyle t;
-    t.size = h * 0.98;
-    t.color = fill;
-    t.outline = outline;
-    t.outlineWidth = std::max(1.5, h * 0.075);
-    t.shadow = {0, 0, 0, 0.22};
-    t.shadowDy = std::max(1.0, h * 0.05);
-    text(cr, ch, w / 2.0, h / 2.0 - t.shadowDy / 2, w, h, t);
+    // The glyph's ink is scaled to the cell: rows of digits are placed one cell apart, so a digit
+    // that fills its cell reads large and sits evenly beside its neighbours.
+    const double stroke = std::max(1.5, h * 0.07), shadowDy = std::max(1.0, h * 0.04);
+    const double pad = stroke / 2 + 0.5;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Condensed Bold 100px");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, ch.c_str(), -1);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0) {
+        g_object_unref(layout);
+        return;
+    }
+    // Digits take the cell's height; signs keep their own proportions inside it.
+    bool digit = ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9';
+    double boxW = w - 2 * pad, boxH = h - 2 * pad - shadowDy;
+    double sy = digit ? boxH / ink.height : std::min(boxH / ink.height, boxW / ink.width) * 0.8;
+    double sx = std::min(sy, boxW / ink.width);
+    auto trace = [&](double dy) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0, (h - shadowDy) / 2.0 + dy);
+        cairo_scale(cr, sx, sy);
+        cairo_translate(cr, -(ink.x + ink.width / 2.0), -(ink.y + ink.height / 2.0));
+        pango_cairo_layout_path(cr, layout);
+        cairo_restore(cr);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, stroke);
+    trace(shadowDy);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+    trace(0);
+    setColor(cr, outline);
+    cairo_stroke_preserve(cr);
+    setColor(cr, fill);
+    cairo_fill(cr);
+    g_object_unref(layout);
 }
 
 void toggle(cairo_t* cr, double x, double y, double w, double h, bool on) {

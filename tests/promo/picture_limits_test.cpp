@@ -1,0 +1,235 @@
+// Pictures from the content server: headers read before decoding, bodies that are no picture refused,
+// at most four downloads at a time, and a cache trimmed to its cap at start, least recently used first.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/Http.h"
+#include "engine/PictureHeader.h"
+#include "engine/Texture.h"
+#include "game/platform/ContentServer.h"
+#include "game/promo/MoreManager.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A real 2 x 2 RGBA picture.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00"
+    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x84\x19\x60\x0c\x00"
+    "\x47\xca\x07\xf9\x67\x59\x6e\xb7\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    74);
+
+// The same picture claiming other sides in its header (the rest is not decoded).
+std::string pngClaiming(uint32_t w, uint32_t h) {
+    std::string p = kPng;
+    for (int i = 0; i < 4; ++i) {
+        p[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        p[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return p;
+}
+
+std::string webp(const char* chunk, const std::string& body) {
+    std::string out("RIFF\x10\x00\x00\x00WEBP", 12);
+    out += chunk;
+    out += std::string("\x00\x00\x00\x00", 4) + body;
+    out.resize(std::max<size_t>(out.size(), 40), '\0');
+    return out;
+}
+
+TEST(PictureHeader, SidesAreReadFromEachKindOfHeader) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        eng::PictureHeader::Kind kind;
+        uint32_t w, h;
+        bool within;
+    };
+    using K = eng::PictureHeader::Kind;
+    const std::vector<Case> cases = {
+        {"png", kPng, K::Png, 2, 2, true},
+        {"png at the limit", pngClaiming(2048, 2048), K::Png, 2048, 2048, true},
+        {"png bomb", pngClaiming(16000, 16000), K::Png, 16000, 16000, false},
+        {"png one side too long", pngClaiming(1, 2049), K::Png, 1, 2049, false},
+        {"png of no pixels", pngClaiming(0, 5), K::Png, 0, 5, false},
+        {"png cut short", kPng.substr(0, 20), K::Unknown, 0, 0, false},
+        // Lossy: frame tag, start code, 14-bit sides (top bits are scale).
+        {"webp lossy", webp("VP8 ", std::string("\x00\x00\x00\x9d\x01\x2a\x20\xc3\x10\x42", 10)), K::WebP, 800, 528,
+         true},
+        // Lossless: signature 0x2f, then width-1 and height-1 in 14 bits each: 3999 x 1.
+        {"webp lossless", webp("VP8L", std::string("\x2f\x9f\x0f\x00\x00", 5)), K::WebP, 4000, 1, false},
+        // Extended: flags, 3 reserved bytes, 24-bit width-1 and height-1: 16000 x 16000.
+        {"webp extended", webp("VP8X", std::string("\x00\x00\x00\x00\x7f\x3e\x00\x7f\x3e\x00", 10)), K::WebP, 16000,
+         16000, false},
+        {"html", "<html><body>not found</body></html>", K::Unknown, 0, 0, false},
+        {"empty", "", K::Unknown, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        eng::PictureHeader h = eng::readPictureHeader(data, c.bytes.size());
+        EXPECT_EQ(h.kind, c.kind);
+        if (c.kind != K::Unknown) {
+            EXPECT_EQ(h.width, c.w);
+            EXPECT_EQ(h.height, c.h);
+        }
+        EXPECT_EQ(eng::pictureWithin(data, c.bytes.size()), c.within);
+    }
+}
+
+class PictureFetch : public bwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        http = std::make_shared<eng::FakeHttpClient>();
+        eng::setHttpClient(http);
+        content::setContentServer(kBase);
+    }
+    void TearDown() override {
+        eng::setHttpClient(nullptr);
+        content::setContentServer("");
+        EngineTest::TearDown();
+    }
+    static MoreManager* more() { return MoreManager::getInstance(); }
+    // A category of `icons` games; every picture answers with kPng unless told otherwise.
+    void serve(int icons, const std::map<int, std::string>& oddIcons = {}) {
+        std::string games;
+        for (int i = 0; i < icons; ++i) {
+            const std::string n = std::to_string(i);
+            if (i) games += ",";
+            games += "{\"AOS_PACKAGE\":\"com.game" + n + "\",\"IMG_URL\":\"" + kBase + "/icon" + n + "\"}";
+            auto odd = oddIcons.find(i);
+            http->respond(kBase + "/icon" + n + ".png", 200, odd == oddIcons.end() ? kPng : odd->second);
+        }
+        std::string doc = "{\"PACKAGE\":[" + games + "]";
+        for (const char* key :
+             {"BG_IMG_URL_ROW", "GOTIT_IMG_URL", "ICONBACK_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"}) {
+            doc += std::string(",\"") + key + "\":\"" + kBase + "/" + key + "\"";
+            http->respond(kBase + "/" + key + ".png", 200, kPng);
+        }
+        http->respond(kBase + "/moregame/main.json", 200,
+                      R"({"APPS":{"own.game":"c"},"CATEGORYS":{"c":")" + kBase + "/c.json\"}}");
+        http->respond(kBase + "/c.json", 200, doc + "}");
+    }
+    void start() { more()->connect_cdn(QUOV_OS_AOS, QUOV_IMGTYPE_PNG, QUOV_SCREEN_ROW, "own.game", "kr", "", false); }
+    // Polls until nothing is pending; returns the most picture downloads seen waiting at once.
+    int settle() {
+        int most = 0;
+        for (int i = 0; i < 200 && http->inFlight() > 0; ++i) {
+            int pictures = 0;
+            for (size_t k = http->requested.size() - static_cast<size_t>(http->inFlight()); k < http->requested.size();
+                 ++k)
+                pictures += http->requested[k].find(".png") != std::string::npos;
+            most = std::max(most, pictures);
+            http->poll();
+        }
+        return most;
+    }
+    int requestsFor(const std::string& url) const {
+        return static_cast<int>(std::count(http->requested.begin(), http->requested.end(), url));
+    }
+    int pictureRequests() const {
+        int n = 0;
+        for (const auto& u : http->requested) n += u.find(".png") != std::string::npos;
+        return n;
+    }
+    static inline const std::string kBase = "https://content.test";
+    std::shared_ptr<eng::FakeHttpClient> http;
+};
+
+TEST_F(PictureFetch, AtMostFourAtATimeThenReadyFromTheCacheWithoutRequests) {
+    serve(40);
+    start();
+    EXPECT_EQ(settle(), MoreManager::kMaxPictureFetches);
+    EXPECT_EQ(pictureRequests(), 46);
+    EXPECT_TRUE(more()->ready);
+
+    http->requested.clear();
+    start();
+    settle();
+    EXPECT_TRUE(more()->ready);
+    EXPECT_EQ(pictureRequests(), 0);
+}
+
+TEST_F(PictureFetch, BombsAndNonPicturesAreRefusedBeforeStoringAndNotRetried) {
+    const std::string bomb = kBase + "/icon3.png", html = kBase + "/icon7.png";
+    serve(14, {{3, pngClaiming(16000, 16000)}, {7, "<html>offline</html>"}});
+    start();
+    settle();
+    EXPECT_FALSE(more()->ready);
+    EXPECT_FALSE(fs::exists(more()->localFileFor(bomb)));
+    EXPECT_FALSE(fs::exists(more()->localFileFor(html)));
+    EXPECT_EQ(requestsFor(bomb), 1);
+    EXPECT_EQ(requestsFor(html), 1);
+    EXPECT_EQ(more()->iconsDone, 12);
+}
+
+TEST_F(PictureFetch, ACachedPictureOverTheSideLimitIsDeletedAndThePageNotReady) {
+    serve(12);
+    const std::string bomb = kBase + "/icon4.png";
+    start();
+    settle();
+    ASSERT_TRUE(more()->ready);
+    // As an older build might have left it: the header says 16000 x 16000.
+    bwtest::writeText(more()->localFileFor(bomb), pngClaiming(16000, 16000));
+    eng::TextureCache::getInstance().removeAll();
+    start();
+    settle();
+    EXPECT_FALSE(more()->ready);
+    EXPECT_FALSE(fs::exists(more()->localFileFor(bomb)));
+}
+
+TEST_F(PictureFetch, ReuseMarksACachedPictureRecentlyUsed) {
+    serve(12);
+    start();
+    settle();
+    ASSERT_TRUE(more()->ready);
+    const std::string file = more()->localFileFor(kBase + "/icon0.png");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    fs::last_write_time(file, old);
+    start();
+    settle();
+    EXPECT_GT(fs::last_write_time(file), old + std::chrono::hours(24));
+}
+
+pid_t deadPid() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
+    bwtest::TempDir dir;
+    const auto now = fs::file_time_type::clock::now();
+    auto picture = [&](const std::string& name, uint64_t mib, int hoursAgo) {
+        const std::string p = dir.path + name;
+        bwtest::writeText(p, "x");
+        fs::resize_file(p, mib << 20);  // sparse: the size counts, the disk stays empty
+        fs::last_write_time(p, now - std::chrono::hours(hoursAgo));
+        return p;
+    };
+    const std::string oldest = picture("a.png", 12, 30), middle = picture("b.png", 12, 20),
+                      newest = picture("c.png", 12, 1), small = picture("d.png", 1, 25);
+    const std::string deadTemp = dir.path + ".e.png.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string liveTemp = dir.path + ".f.png.tmp-" + std::to_string(getpid()) + "-0";
+    bwtest::writeText(deadTemp, "half");
+    bwtest::writeText(liveTemp, "half");
+
+    // 37 MiB: the oldest goes, and nothing more once the rest fits.
+    EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
+    EXPECT_FALSE(fs::exists(oldest));
+    for (const auto& kept : {middle, newest, small, liveTemp}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_FALSE(fs::exists(deadTemp));
+
+    // A set under the cap is never touched.
+    EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
+    for (const auto& kept : {middle, newest, small}) EXPECT_TRUE(fs::exists(kept)) << kept;
+}
+
+}  // namespace
