@@ -36,7 +36,7 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 namespace playui {
 
-bool playSceneCurrent() { return GameManager::getInstance()->sceneCode == kPlaySceneCode; }
+bool playSceneCurrent() { return GameManager::getInstance()->sceneCode == GameManager::kGameSceneCode; }
 
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 
@@ -146,9 +146,9 @@ void UIManager::createInGameGoonPopUp() {
         -40, -480);
     auto close =
         placed(playui::button("common/close_bt.webp", playui::kPressedGrey, playui::goOnHandler(weak, false)), 270, 30);
-    auto goldBtn =
-        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
-               -235, 87);
+    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
+                                         playui::cashHandler(weak, UIManager::kShopOpen)),
+                          -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
     inGame.goOnMenu = menu;
@@ -167,9 +167,9 @@ void UIManager::createInGameResultPopUp() {
     auto gold = placed(playui::label("1245", 25, eng::Size(300, 100), eng::TextHAlignment::RIGHT), 75, 1025);
     inGame.resultGoldLabel = gold;
 
-    auto goldBtn =
-        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
-               -200, 380);
+    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
+                                         playui::cashHandler(weak, UIManager::kShopOpen)),
+                          -200, 380);
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &GameScene::rewardBtn)),
                          0, -485);
@@ -304,8 +304,9 @@ void UIManager::createInGameShopPopUp() {
             placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
         items.push_back(product);
     }
-    items.push_back(placed(
-        playui::button("main/shop/close_bt.webp", playui::kPressedGrey, playui::cashHandler(weak, 999)), 290, 555));
+    items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey,
+                                          playui::cashHandler(weak, UIManager::kShopClose)),
+                           290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
     inGame.shopMenu = menu;
