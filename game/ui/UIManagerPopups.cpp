@@ -1,6 +1,7 @@
 // The play scene's popups: their layouts and buttons, opening and closing, the dimmer, sound switches.
 #include <string>
 
+#include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/play/GameScene.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kPopupZ = 7;
 constexpr int kOverPopupZ = 8;
+constexpr float kRoundMarkScale = 1.3f;
 constexpr uint8_t kDimmed = 200;
 constexpr eng::Color3B kQuestionText{102, 51, 51};
 constexpr eng::Color3B kResultDigits{93, 55, 51};
@@ -458,11 +460,35 @@ void UIManager::openNextRound() {
     banner->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     inGame.nextRoundBanner = banner;
     scene->addChild(banner, kOverPopupZ);
+
+    // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
+    auto mark = eng::Node::create();
+    mark->setPosition(eng::Vec2(360, 640));
+    std::string digits = std::to_string(scene->roundNumber + 1);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
+        d->setScale(kRoundMarkScale);
+        float step = 24.0f * kRoundMarkScale;
+        d->setPosition(
+            eng::Vec2(130.0f + step * (static_cast<float>(i) - (static_cast<float>(digits.size()) - 1) / 2), 6.0f));
+        mark->addChild(d);
+    }
+    mark->setOpacity(0);
+    mark->setScale(0.3f);
+    mark->runAction(eng::Sequence::create({eng::FadeTo::create(0.12f, 255), eng::DelayTime::create(0.98f),
+                                           eng::FadeTo::create(0.3f, 0), eng::RemoveSelf::create()}));
+    mark->runAction(eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                                           eng::ScaleTo::create(0.15f, 1.0f), eng::DelayTime::create(0.65f),
+                                           eng::ScaleTo::create(0.3f, 1.1f)}));
+    inGame.nextRoundMark = mark;
+    scene->addChild(mark, kOverPopupZ);
 }
 
 void UIManager::closeNextRound() {
     auto scene = gameScene.lock();
     auto banner = inGame.nextRoundBanner.lock();
+    if (auto mark = inGame.nextRoundMark.lock(); mark && playui::playSceneCurrent())
+        mark->removeFromParentAndCleanup(true);
     if (!playui::playSceneCurrent() || !scene || !banner || !banner->isRunning()) return;
     banner->stopAllActions();
     banner->removeFromParentAndCleanup(true);
