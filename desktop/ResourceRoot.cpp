@@ -15,11 +15,15 @@ std::string executablePath() {
 std::string builtinResourceRoot(const std::string& exe) {
     if (exe.empty()) return "";
     fs::path bin = fs::path(exe).parent_path();
-    for (const char* relative : {"../share/brindlewick/", "../resources/"}) {
-        fs::path root = (bin / relative).lexically_normal();
-        std::error_code ec;
-        // Every tree holds data/ (the map and text files), so a folder without it is not one.
-        if (fs::is_directory(root / "data", ec)) return root.string();
+    std::error_code ec;
+    // Every tree holds data/ (the map and text files), so a folder without it is not one.
+    fs::path installed = (bin / "../share/brindlewick/").lexically_normal();
+    if (fs::is_directory(installed / "data", ec)) return installed.string();
+    // In a build tree the program may sit folders deep; the build's top holds CMakeCache.txt.
+    for (fs::path dir = bin.lexically_normal(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "CMakeCache.txt", ec) && fs::is_directory(dir / "resources" / "data", ec))
+            return (dir / "resources").string() + "/";
+        if (dir == dir.root_path()) break;
     }
     return "";
 }

@@ -6,6 +6,6 @@
 std::string executablePath();
 
 // The built-in resource root for an executable at `exe`, ending with '/': <prefix>/share/brindlewick/
-// for <prefix>/bin/<exe>, else the build's tree <build>/resources/ for <build>/<folder>/<exe>.
-// "" when neither holds a resource tree.
+// for <prefix>/bin/<exe>, else the build's tree <build>/resources/ for an executable anywhere under
+// the build folder <build> (the one holding CMakeCache.txt). "" when neither holds a resource tree.
 std::string builtinResourceRoot(const std::string& exe);

@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
+constexpr eng::Color3B kGuideTint{255, 186, 74};
 constexpr int kTopBandZ = 5;
 constexpr int kLineZ = 2;
 constexpr int kGuideLineZ = 3;
@@ -73,6 +74,8 @@ bool GameScene::init() {
     setStageInfo(stageNumber, roundNumber);
 
     guideLine.setInfomation();
+    // The guide shares the finished lines' picture; a warm tint tells the finger's line from them.
+    if (guideLine.overlaySprite) guideLine.overlaySprite->setColor(kGuideTint);
     guideLine.draw(self(), kGuideLineZ);
 
     popupState = kPopupNone;

@@ -9,19 +9,22 @@
 TEST(ResourceRoot, FoundBesideTheExecutable) {
     bwtest::TempDir dir;
     const std::string p = dir.path;
-    // An installed prefix, a build tree, a build tree whose tree lacks data/, and an install beside a
-    // stray resources/ folder (the installed tree wins).
+    // An installed prefix, a build tree, a build tree whose tree lacks data/, a stray resources/ folder
+    // outside any build, and an install beside a build tree (the installed tree wins).
     for (const char* tree : {"usr/share/brindlewick/data", "build/resources/data", "empty/resources/fonts",
-                             "both/share/brindlewick/data", "both/resources/data"})
+                             "stray/resources/data", "both/share/brindlewick/data", "both/resources/data"})
         std::filesystem::create_directories(p + tree);
+    for (const char* cache : {"build/CMakeCache.txt", "empty/CMakeCache.txt", "both/CMakeCache.txt"})
+        bwtest::writeText(p + cache, "");
     struct Case {
         std::string exe, root;
     };
     const Case cases[] = {
         {p + "usr/bin/brindlewick", p + "usr/share/brindlewick/"},
         {p + "build/desktop/brindlewick", p + "build/resources/"},
-        {p + "build/tests/bw_tests_desktop", p + "build/resources/"},
+        {p + "build/tools/soak/bw-soak", p + "build/resources/"},
         {p + "empty/desktop/brindlewick", ""},
+        {p + "stray/desktop/brindlewick", ""},
         {p + "both/bin/brindlewick", p + "both/share/brindlewick/"},
         {p + "nowhere/bin/brindlewick", ""},
         {"", ""},
