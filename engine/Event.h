@@ -60,6 +60,44 @@ public:
     std::weak_ptr<Node> node;
 };
 
+// A touch listener that hands each touch to the owner's onTouchBegan, onTouchMoved, onTouchEnded and
+// onTouchCancelled (those it has) while the owner lives; a gone owner claims no touch.
+template <class Owner>
+std::shared_ptr<TouchListener> touchListenerFor(const std::weak_ptr<Owner>& owner) {
+    auto l = TouchListener::create();
+    l->onTouchBegan = [owner](Touch& t) {
+        auto o = owner.lock();
+        return o && o->onTouchBegan(t);
+    };
+    if constexpr (requires(Owner & o, Touch & t) { o.onTouchMoved(t); })
+        l->onTouchMoved = [owner](Touch& t) {
+            if (auto o = owner.lock()) o->onTouchMoved(t);
+        };
+    if constexpr (requires(Owner & o, Touch & t) { o.onTouchEnded(t); })
+        l->onTouchEnded = [owner](Touch& t) {
+            if (auto o = owner.lock()) o->onTouchEnded(t);
+        };
+    if constexpr (requires(Owner & o, Touch & t) { o.onTouchCancelled(t); })
+        l->onTouchCancelled = [owner](Touch& t) {
+            if (auto o = owner.lock()) o->onTouchCancelled(t);
+        };
+    return l;
+}
+
+// The same for keys: the owner's onKeyPressed and, when it has one, onKeyReleased.
+template <class Owner>
+std::shared_ptr<KeyListener> keyListenerFor(const std::weak_ptr<Owner>& owner) {
+    auto l = KeyListener::create();
+    l->onKeyPressed = [owner](KeyCode k) {
+        if (auto o = owner.lock()) o->onKeyPressed(k);
+    };
+    if constexpr (requires(Owner & o, KeyCode k) { o.onKeyReleased(k); })
+        l->onKeyReleased = [owner](KeyCode k) {
+            if (auto o = owner.lock()) o->onKeyReleased(k);
+        };
+    return l;
+}
+
 class EventDispatcher {
 public:
     static EventDispatcher& getInstance();

@@ -10,11 +10,18 @@
 
 namespace eng {
 
+// Request limits the game uses for the two kinds of downloads.
+constexpr long kConnectTimeoutSeconds = 10;
+constexpr long kDocumentTimeoutSeconds = 30;
+constexpr long kPictureTimeoutSeconds = 60;
+constexpr size_t kDocumentMaxBytes = size_t{1} << 20;
+constexpr size_t kPictureMaxBytes = size_t{8} << 20;
+
 struct HttpRequest {
     std::string url;
-    long connectTimeoutSeconds = 10;
-    long totalTimeoutSeconds = 30;
-    size_t maxBytes = 1 << 20;
+    long connectTimeoutSeconds = kConnectTimeoutSeconds;
+    long totalTimeoutSeconds = kDocumentTimeoutSeconds;
+    size_t maxBytes = kDocumentMaxBytes;
     std::string tag;  // the caller's own label
 };
 

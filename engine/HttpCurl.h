@@ -19,12 +19,6 @@ struct CurlHttpOptions {
     long totalTimeoutCapMs = 0;
 };
 
-// Request limits the game uses for the two kinds of downloads.
-constexpr long kDocumentTimeoutSeconds = 30;
-constexpr long kPictureTimeoutSeconds = 60;
-constexpr size_t kDocumentMaxBytes = size_t{1} << 20;
-constexpr size_t kPictureMaxBytes = size_t{8} << 20;
-
 // Makes a client that fetches https:// only (redirects too), verifying certificates and host names.
 std::shared_ptr<HttpClient> makeCurlHttpClient(const CurlHttpOptions& options = {});
 

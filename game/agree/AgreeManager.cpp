@@ -6,7 +6,6 @@
 
 #include "engine/Clock.h"
 #include "engine/Http.h"
-#include "engine/HttpCurl.h"
 #include "engine/PlatformCall.h"
 #include "engine/SafeMath.h"
 #include "engine/UserDefault.h"
@@ -69,7 +68,7 @@ void AgreeManager::cdn_connect() {
     if (server.empty()) return;
     eng::HttpRequest request;
     request.url = server + kPolicyPath;
-    request.connectTimeoutSeconds = 10;
+    request.connectTimeoutSeconds = eng::kConnectTimeoutSeconds;
     request.totalTimeoutSeconds = eng::kDocumentTimeoutSeconds;
     request.maxBytes = eng::kDocumentMaxBytes;
     request.tag = "policy";

@@ -66,7 +66,7 @@ StageMap GameManager::getMapPackge(const std::string& name) {
         read = puzzle::readMap(text);
     if (!read.parsed) {
         eng::log("<ERROR > GameManager::getStageInfomation_File");
-        map.stageNumber = -999;
+        map.stageNumber = puzzle::kNone;
         return map;
     }
     const puzzle::MapData& d = read.data;
@@ -132,7 +132,7 @@ int32_t GameManager::getLineIndex(int32_t a, int32_t b) const {
 std::shared_ptr<puzzle::PinPairTable> GameManager::createMap(const std::deque<Pin>& boardPins,
                                                              const std::deque<Line>& boardLines) {
     dirPosCount = 0;
-    pinCount = -999;
+    pinCount = puzzle::kNone;
     allLineNumber = 0;
     if (&boardPins != &pins) pins = boardPins;
     if (&boardLines != &lines) lines = boardLines;

@@ -19,7 +19,7 @@ class MainScene;
 
 // What the map reader returns.
 struct StageMap {
-    int32_t stageNumber = -999;  // -999 when the file did not parse
+    int32_t stageNumber = puzzle::kNone;  // -999 when the file did not parse
     int32_t pinNumber = 0;
     int32_t startPin = 0;
     int32_t lineNumber = 0;
@@ -31,11 +31,9 @@ struct StageMap {
 
 class GameManager {
 public:
-    static constexpr int32_t kStageMode = 10;
-    static constexpr int32_t kChallengeMode = 11;
-    static constexpr int32_t kMainSceneCode = 1001;
-    static constexpr int32_t kGameSceneCode = 1002;
-    static constexpr int32_t kMoreSceneCode = -999;
+    // What sceneCode says is on screen.
+    enum SceneCode : int32_t { kMoreSceneCode = puzzle::kNone, kMainSceneCode = 1001, kGameSceneCode = 1002 };
+    enum GameMode : int32_t { kStageMode = 10, kChallengeMode = 11 };
 
     static GameManager* getInstance();
     static void releaseInstance();
@@ -107,11 +105,11 @@ public:
     std::string language;
     int32_t sceneCode = 0;
     std::string checkMessage;
-    int32_t pinCount = -999;
+    int32_t pinCount = puzzle::kNone;
     int32_t allLineNumber = 0;
     std::shared_ptr<puzzle::PinPairTable> mapArray;
-    int32_t hintStartPin = -999;
-    int32_t hintEndPin = -999;
+    int32_t hintStartPin = puzzle::kNone;
+    int32_t hintEndPin = puzzle::kNone;
     std::optional<std::vector<int32_t>> answer;
     std::deque<Pin> pins;
     std::deque<Line> lines;

@@ -9,7 +9,7 @@ bool GameManager::mapCheck(const std::deque<Pin>& boardPins, const std::deque<Li
                            std::shared_ptr<puzzle::PinPairTable> table) {
     answerReady = false;
     hintStartPin = 0;
-    hintEndPin = -999;
+    hintEndPin = puzzle::kNone;
     if (&boardPins != &pins) pins = boardPins;
     if (&boardLines != &lines) lines = boardLines;
     mapArray = std::move(table);
@@ -40,7 +40,8 @@ bool GameManager::mapCheck(const std::deque<Pin>& boardPins, const std::deque<Li
 
 void GameManager::dfs(int32_t pin) {
     const int32_t steps = std::max(answerCursor, 0);
-    if (workPath.size() < static_cast<size_t>(steps) + 1) workPath.resize(static_cast<size_t>(steps) + 1, -999);
+    if (workPath.size() < static_cast<size_t>(steps) + 1)
+        workPath.resize(static_cast<size_t>(steps) + 1, puzzle::kNone);
     workPath[static_cast<size_t>(steps)] = pin;
     if (!mapArray) return;
     const int32_t n = std::clamp(pinCount, 0, mapArray->size());

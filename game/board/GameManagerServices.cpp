@@ -39,7 +39,7 @@ void GameManager::showAdmob(bool banner, bool popupAd) {
 }
 
 void GameManager::pauseGame() {
-    if (sceneCode != 1002) return;
+    if (sceneCode != kGameSceneCode) return;
     auto scene = gameScene.lock();
     if (scene && scene->isRunning()) scene->pause();
 }

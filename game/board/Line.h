@@ -7,6 +7,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "game/puzzle/board.h"
 
 class Line {
 public:
@@ -14,8 +15,8 @@ public:
     std::shared_ptr<eng::Sprite> overlaySprite;
     std::shared_ptr<eng::Sprite> baseSprite;
     std::shared_ptr<eng::Sprite> arrowSprite;
-    int32_t startPin = -999;
-    int32_t endPin = -999;
+    int32_t startPin = puzzle::kNone;
+    int32_t endPin = puzzle::kNone;
     eng::Vec2 startPoint;
     eng::Vec2 endPoint;
     int32_t passCount = 0;

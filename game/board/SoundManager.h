@@ -3,6 +3,16 @@
 
 class SoundManager {
 public:
+    // The effects by what they sound for.
+    enum Effect : int {
+        kPurchaseEffect = 0,
+        kClickEffect = 1,
+        kPassEffect = 2,
+        kHintPaidEffect = 3,
+        kClearEffect = 4,
+        kResultEffect = 5,
+    };
+
     static SoundManager* getInstance();
     static void releaseInstance();
     void onBgm();

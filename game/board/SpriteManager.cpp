@@ -78,8 +78,6 @@ void SpriteManager::setLinesSprite() {
     load(18, "inGame/ingame_line3.webp");
 }
 
-void SpriteManager::setPinSprite() { load(kPinSlot, "inGame/pin.webp"); }
-
 std::shared_ptr<eng::Sprite> SpriteManager::getMainStageNumber(int n) const { return slot(n); }
 std::shared_ptr<eng::Sprite> SpriteManager::getMainStageBtnSprite(int i) const { return slot(kStageBtnFirst + i); }
 std::shared_ptr<eng::Sprite> SpriteManager::getPinSprite() const { return slot(kPinSlot); }

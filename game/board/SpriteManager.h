@@ -16,7 +16,6 @@ public:
     void setMainStageBtnSprite();
     void setMainNumber();
     void setLinesSprite();
-    void setPinSprite();
 
     // Templates by slot; null when never loaded (or the picture is missing).
     std::shared_ptr<eng::Sprite> getMainStageNumber(int n) const;

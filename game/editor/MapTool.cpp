@@ -102,30 +102,10 @@ void MapTool::onEnter() {
     if (listenersAdded) return;
     listenersAdded = true;
     std::weak_ptr<MapTool> weak = std::static_pointer_cast<MapTool>(shared_from_this());
-    auto touch = eng::TouchListener::create();
+    auto touch = eng::touchListenerFor(weak);
     touch->swallowTouches = true;
-    touch->onTouchBegan = [weak](eng::Touch& t) {
-        auto me = weak.lock();
-        return me && me->onTouchBegan(t);
-    };
-    touch->onTouchMoved = [weak](eng::Touch& t) {
-        if (auto me = weak.lock()) me->onTouchMoved(t);
-    };
-    touch->onTouchEnded = [weak](eng::Touch& t) {
-        if (auto me = weak.lock()) me->onTouchEnded(t);
-    };
-    touch->onTouchCancelled = [weak](eng::Touch& t) {
-        if (auto me = weak.lock()) me->onTouchCancelled(t);
-    };
     eng::EventDispatcher::getInstance().addTouchListener(touch, self());
-    auto keys = eng::KeyListener::create();
-    keys->onKeyPressed = [weak](eng::KeyCode k) {
-        if (auto me = weak.lock()) me->onKeyPressed(k);
-    };
-    keys->onKeyReleased = [weak](eng::KeyCode k) {
-        if (auto me = weak.lock()) me->onKeyReleased(k);
-    };
-    eng::EventDispatcher::getInstance().addKeyListener(keys, self());
+    eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), self());
 }
 
 eng::Rect MapTool::boardArea() const {

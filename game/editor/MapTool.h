@@ -14,6 +14,7 @@
 #include "game/board/Line.h"
 #include "game/board/Pin.h"
 #include "game/puzzle/board.h"
+#include "game/ui/MapToolModes.h"
 
 // Step of the answer preview.
 extern int32_t answerPoint;
@@ -24,23 +25,9 @@ extern std::deque<int32_t> _answerDeque;
 // The random generator's room for extra moves, then the extra moves still to add.
 extern int32_t count;
 
-class MapTool : public eng::Layer {
+class MapTool : public eng::Layer, public MapToolModes {
 public:
-    enum CreateTeyp : int {
-        NOPE = 0,
-        ONE_ROOP = 1,
-        TWO_ROOP = 2,
-        THREE_ROOP = 3,
-        ONE_NONROOP = 4,
-        TWO_NONROOP = 5,
-        THREE_NONROOP = 6,
-        DELETE = 7,
-        MOVING_PIN = 8,
-        LINE_DIR_MOVE = 9,
-    };
-    enum NumberTeyp : int { STAGE_NO = 0, ROUND_NO = 1, MIN_L = 2, MAX_L = 3, MIN_S = 4, MAX_S = 5, NO_FIELD = 6 };
-
-    static constexpr int32_t kNone = -999;
+    static constexpr int32_t kNone = puzzle::kNone;
     static constexpr float kGrid = 20.0f;
     static constexpr float kPreviewSeconds = 0.7f;
     static inline const eng::Vec2 kBoardCentre{360.0f, 570.0f};

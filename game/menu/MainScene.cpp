@@ -22,11 +22,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kNone = -999;
-constexpr int kMainSceneCode = 1001;
-constexpr int kStageMode = 10;
-constexpr int kChallengeMode = 11;
-constexpr int kButtonEffect = 1;
+constexpr int kNone = puzzle::kNone;
 constexpr int kDailyGiftGold = 30;
 constexpr float kSidePanelCloseSeconds = 0.5f;
 constexpr float kMoreGamesFadeSeconds = 0.3f;
@@ -38,7 +34,7 @@ constexpr int kChallengeFirstLow = 10;
 constexpr int kChallengeFirstHigh = 31;
 const char* const kSidePanelWait = "sidePopUpCloseWait";
 
-void buttonSound() { SoundManager::getInstance()->onEffect(kButtonEffect); }
+void buttonSound() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
 void pauseNode(const std::weak_ptr<eng::Node>& n) {
     if (auto node = n.lock()) node->pause();
@@ -67,7 +63,7 @@ bool MainScene::init() {
     PlayerInfo* player = PlayerInfo::getInstance();
     if (player->pids[0].empty()) player->setPids("Buy|Buy|Buy|Buy|Buy|Buy");
 
-    popupState = 0;
+    popupState = kNoPopup;
     auto self = std::static_pointer_cast<MainScene>(shared_from_this());
     GameManager* gm = GameManager::getInstance();
     gm->setMainScene(self);
@@ -76,7 +72,7 @@ bool MainScene::init() {
     SpriteManager::getInstance()->mainSceneLoadSprite();
     ui->mainUIinit();
     if (auto label = ui->mainGoldLabel.lock()) label->setString(std::to_string(player->gold));
-    gm->sceneCode = kMainSceneCode;
+    gm->sceneCode = GameManager::kMainSceneCode;
 
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};
@@ -84,7 +80,7 @@ bool MainScene::init() {
     bool giftDue = player->setLastContactDay(local.tm_yday) || player->setLastContactYear(local.tm_year);
     if (giftDue) {
         ui->openMainEveryDayPopUp();
-        popupState = 1;
+        popupState = kPanelOpen;
         player->addGold(kDailyGiftGold);
     }
 
@@ -104,38 +100,24 @@ void MainScene::onEnter() {
     listenersAdded = true;
     std::weak_ptr<MainScene> weak = std::static_pointer_cast<MainScene>(shared_from_this());
 
-    auto touch = eng::TouchListener::create();
+    auto touch = eng::touchListenerFor(weak);
     touch->swallowTouches = true;
-    touch->onTouchBegan = [weak](eng::Touch& t) {
-        auto s = weak.lock();
-        return s && s->onTouchBegan(t);
-    };
-    touch->onTouchEnded = [weak](eng::Touch& t) {
-        if (auto s = weak.lock()) s->onTouchEnded(t);
-    };
-    touch->onTouchMoved = [](eng::Touch&) {};
-    touch->onTouchCancelled = [](eng::Touch&) {};
     eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
-
-    auto keys = eng::KeyListener::create();
-    keys->onKeyPressed = [weak](eng::KeyCode k) {
-        if (auto s = weak.lock()) s->onKeyPressed(k);
-    };
-    eng::EventDispatcher::getInstance().addKeyListener(keys, shared_from_this());
+    eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), shared_from_this());
 }
 
 void MainScene::openRewardPopUp(int amount) {
     // A second answer while the popup is up must not lose the state it goes back to.
-    if (popupState != 2 || rewardReturnState == kNone) rewardReturnState = popupState;
+    if (popupState != kTopPopup || rewardReturnState == kNone) rewardReturnState = popupState;
     UIManager::getInstance()->openMainRewardPopUp(amount);
-    popupState = 2;
+    popupState = kTopPopup;
 }
 
-bool MainScene::onTouchBegan(eng::Touch&) { return popupState == 1 && sidePanelOpen; }
+bool MainScene::onTouchBegan(eng::Touch&) { return popupState == kPanelOpen && sidePanelOpen; }
 
 void MainScene::onTouchEnded(eng::Touch&) {
-    if (popupState != 1) return;
-    popupState = 0;
+    if (popupState != kPanelOpen) return;
+    popupState = kNoPopup;
     closeSidePanels();
 }
 
@@ -154,7 +136,7 @@ void MainScene::sidePopUpCloseWait(float) {
 }
 
 void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     UIManager* ui = UIManager::getInstance();
     auto list = ui->stageList.lock();
     if (!list) return;
@@ -225,7 +207,7 @@ void MainScene::gotoGameScene(int stage) {
         eng::log(" FILE NULL ! ");
         return;
     }
-    gm->gameMode = kStageMode;
+    gm->gameMode = GameManager::kStageMode;
     gm->stageNumber = stage;
     storeListPosition();
     buttonSound();
@@ -234,21 +216,21 @@ void MainScene::gotoGameScene(int stage) {
 
 void MainScene::gotoMiniGameScene(eng::Node*) {
     buttonSound();
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     GameManager* gm = GameManager::getInstance();
     int stage = gm->getRandomNumber(kChallengeFirstLow, kChallengeFirstHigh);
     if (!gm->isFileExist(gm->getFileName(stage, 1))) {
         eng::log(" FILE NULL ! ");
         return;
     }
-    gm->gameMode = kChallengeMode;
+    gm->gameMode = GameManager::kChallengeMode;
     gm->stageNumber = stage;
     storeListPosition();
     eng::Director::getInstance().replaceScene(GameScene::createScene());
 }
 
 void MainScene::gotoMapTool() {
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     SoundManager::getInstance()->offBgm();
     eng::Director::getInstance().replaceScene(MapTool::createScene());
 }
@@ -257,15 +239,15 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
     if (key != eng::KeyCode::BACK) return;
     UIManager* ui = UIManager::getInstance();
     GameManager* gm = GameManager::getInstance();
-    if (popupState == 0) {
+    if (popupState == kNoPopup) {
         if (sidePanelOpen) return;
         gm->showAdmob(false, true);
         ui->openMainExitPopUp();
         pauseNode(listNode());
-        popupState = 2;
-    } else if (popupState == 1) {
+        popupState = kTopPopup;
+    } else if (popupState == kPanelOpen) {
         if (sidePanelOpen) {
-            popupState = 0;
+            popupState = kNoPopup;
             closeSidePanels();
         } else {
             ui->closeMainShopPopUp();
@@ -273,9 +255,9 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
             // strand it on screen.
             ui->closeMainEveryDayPopUp();
             if (auto root = ui->optionRoot.lock()) root->setOpacity(0);
-            popupState = 0;
+            popupState = kNoPopup;
         }
-    } else if (popupState == 2) {
+    } else if (popupState == kTopPopup) {
         bool rewardOpen = ui->rewardPopUp && ui->rewardPopUp->getParent() != nullptr;
         if (sidePanelOpen || rewardOpen) {
             ui->closeMainRewardPopUp();
@@ -285,7 +267,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
             gm->showAdmob(false, false);
             ui->closeMainExitPopUp();
             resumeNode(listNode());
-            popupState = 0;
+            popupState = kNoPopup;
         }
     }
 }
@@ -293,14 +275,14 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
 void MainScene::exitBtn(bool confirmed) {
     if (!confirmed) {
         buttonSound();
-        if (popupState != 0) return;
+        if (popupState != kNoPopup) return;
         GameManager::getInstance()->showAdmob(false, true);
         UIManager::getInstance()->openMainExitPopUp();
         pauseNode(listNode());
-        popupState = 2;
+        popupState = kTopPopup;
         return;
     }
-    if (popupState != 2) return;
+    if (popupState != kTopPopup) return;
     buttonSound();
     removeAllChildren();
     GameManager::getInstance()->showAdmob(false, false);
@@ -319,46 +301,46 @@ void MainScene::closeExitBtn(eng::Node*) {
     GameManager::getInstance()->showAdmob(false, false);
     UIManager::getInstance()->closeMainExitPopUp();
     resumeNode(listNode());
-    popupState = 0;
+    popupState = kNoPopup;
 }
 
 void MainScene::cashBtn(int index) {
     buttonSound();
     UIManager* ui = UIManager::getInstance();
-    if (index == -999) {
-        if (popupState != 0) return;
+    if (index == UIManager::kShopOpen) {
+        if (popupState != kNoPopup) return;
         ui->openMainShopPopUp();
-        popupState = 1;
-    } else if (index == 999) {
+        popupState = kPanelOpen;
+    } else if (index == UIManager::kShopClose) {
         ui->closeMainShopPopUp();
-        popupState = 0;
+        popupState = kNoPopup;
     } else if (index >= 0 && index < static_cast<int>(PlayerInfo::kPackGold.size())) {
         Adapter::getInstance()->send(PURCHASE_GOLD, index);
     }
 }
 
 void MainScene::gameCenterBtn(eng::Node*) {
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     buttonSound();
     pauseNode(menuNode());
     pauseNode(listNode());
-    popupState = 1;
+    popupState = kPanelOpen;
     UIManager::getInstance()->openMainGameCenterPopUp();
     sidePanelOpen = true;
 }
 
 void MainScene::optionBtn(eng::Node*) {
     buttonSound();
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     pauseNode(menuNode());
     pauseNode(listNode());
-    popupState = 1;
+    popupState = kPanelOpen;
     UIManager::getInstance()->openMainOptionPopUp();
     sidePanelOpen = true;
 }
 
 void MainScene::adMobRewardBtn(eng::Node*) {
-    if (popupState != 0) return;
+    if (popupState != kNoPopup) return;
     buttonSound();
     PlayerInfo* player = PlayerInfo::getInstance();
     auto button = UIManager::getInstance()->rewardAdButton.lock();
@@ -374,13 +356,13 @@ void MainScene::adMobRewardBtn(eng::Node*) {
 }
 
 void MainScene::shareBtn(eng::Node*) {
-    if (!(popupState == 0 || (popupState == 1 && sidePanelOpen))) return;
+    if (!(popupState == kNoPopup || (popupState == kPanelOpen && sidePanelOpen))) return;
     buttonSound();
     Adapter::getInstance()->send(SHARE_GAME);
 }
 
 void MainScene::moreGamesBtn(eng::Node*) {
-    if (popupState != 0 && popupState != 2) return;
+    if (popupState != kNoPopup && popupState != kTopPopup) return;
     buttonSound();
     if (!MoreManager::getInstance()->isMoreViewOk()) return;
     GameManager::getInstance()->showAdmob(false, false);
@@ -389,13 +371,13 @@ void MainScene::moreGamesBtn(eng::Node*) {
 }
 
 void MainScene::rewardBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     buttonSound();
     Adapter::getInstance()->send(REWARD_CLAIM, std::string(PlayerInfo::getInstance()->getUUID()));
 }
 
 void MainScene::bgmBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     PlayerInfo* player = PlayerInfo::getInstance();
     if (player->Bgm) {
         UIManager::getInstance()->onMainBgm();
@@ -408,7 +390,7 @@ void MainScene::bgmBtn(eng::Node*) {
 }
 
 void MainScene::effectBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     PlayerInfo* player = PlayerInfo::getInstance();
     if (player->Effect) {
         UIManager::getInstance()->onMainEffect();
@@ -421,26 +403,26 @@ void MainScene::effectBtn(eng::Node*) {
 }
 
 void MainScene::socialBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     buttonSound();
     bool odd = UIManager::getInstance()->socialCount % 2 != 0;
     Adapter::getInstance()->send(odd ? OPEN_SOCIAL_PAGE : OPEN_VIDEO_CHANNEL);
 }
 
 void MainScene::gotoReviewBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     buttonSound();
     Adapter::getInstance()->send(OPEN_REVIEW);
 }
 
 void MainScene::helpBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     buttonSound();
     Adapter::getInstance()->send(OPEN_HELP);
 }
 
 void MainScene::eu_gdprBtn(eng::Node*) {
-    if (popupState != 1) return;
+    if (popupState != kPanelOpen) return;
     buttonSound();
     Adapter::getInstance()->ump_showPrivacyOptions();
 }
@@ -471,12 +453,12 @@ void MainScene::signBtn(eng::Node*) {
 void MainScene::everyDayBtn(eng::Node*) {
     buttonSound();
     UIManager::getInstance()->closeMainEveryDayPopUp();
-    popupState = 0;
+    popupState = kNoPopup;
 }
 
 void MainScene::closeRewardPopUpBtn(eng::Node*) {
     UIManager::getInstance()->closeMainRewardPopUp();
     // Back to what was open under it: the options panel in the usual case.
-    popupState = rewardReturnState == kNone ? 1 : rewardReturnState;
+    popupState = rewardReturnState == kNone ? kPanelOpen : rewardReturnState;
     rewardReturnState = kNone;
 }

@@ -33,7 +33,7 @@ public:
     // exitBtn(false) asks, exitBtn(true) is the confirmed exit.
     void exitBtn(bool confirmed);
     void closeExitBtn(eng::Node* sender);
-    // -999 opens the shop, 999 closes it, 0 to 5 buys that pack.
+    // UIManager::kShopOpen opens the shop, UIManager::kShopClose closes it, 0 to 5 buys that pack.
     void cashBtn(int index);
     void gameCenterBtn(eng::Node* sender);
     void optionBtn(eng::Node* sender);
@@ -53,8 +53,9 @@ public:
     void everyDayBtn(eng::Node* sender);
     void closeRewardPopUpBtn(eng::Node* sender);
 
-    // 0: nothing open; 1: a side panel, the shop or the daily gift; 2: the exit popup or the reward popup.
-    int32_t popupState = 0;
+    // Nothing open; a side panel, the shop or the daily gift; the exit popup or the reward popup.
+    enum PopupState : int32_t { kNoPopup = 0, kPanelOpen = 1, kTopPopup = 2 };
+    int32_t popupState = kNoPopup;
     bool sidePanelOpen = false;
     int32_t selectedStage = 0;
     // The state the reward popup returns to when it closes.

@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "game/board/GameManager.h"
 #include "game/board/Line.h"
 #include "game/board/Pin.h"
 #include "game/puzzle/board.h"
@@ -16,9 +17,12 @@
 
 class GameScene : public eng::Layer {
 public:
-    static constexpr int kNone = -999;
-    static constexpr int kStageMode = 10;
-    static constexpr int kChallengeMode = 11;
+    static constexpr int kNone = puzzle::kNone;
+    using enum GameManager::GameMode;
+
+    // Whether the board takes touches: in play, stopped (paused, cleared or over), or stopped with a
+    // popup on top of that (shop, retry, exit, tutorial).
+    enum PlayState : int32_t { kPlaying = 0, kStopped = 1, kPopupOpen = 2 };
 
     // Scene codes and popup situations the scene answers the back key by.
     enum PopupState : int {
@@ -119,7 +123,7 @@ public:
     // while the scene's own schedules are paused).
     const std::shared_ptr<eng::Node>& getInputNode() const { return inputNode; }
 
-    int32_t playState = 0;
+    int32_t playState = kPlaying;
     int32_t gameMode = kNone;
     int32_t stageNumber = kNone;
     int32_t maxRound = kNone;
@@ -154,7 +158,7 @@ public:
     puzzle::Stroke stroke;
     int32_t afterAdAction = kNone;
     bool inPlay = false;
-    int32_t popupState = 0;
+    int32_t popupState = kPopupNone;
 
 private:
     bool init();

@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
+constexpr eng::Color3B kGuideTint{255, 186, 74};
 constexpr int kTopBandZ = 5;
 constexpr int kLineZ = 2;
 constexpr int kGuideLineZ = 3;
@@ -51,7 +52,7 @@ bool GameScene::init() {
 
     ui->inGameReleaseUI();
 
-    playState = 0;
+    playState = kPlaying;
     gm->setGameScene(self());
     // The board's first tutorial opens during this set-up, and popups open only on the play scene.
     gm->sceneCode = GameManager::kGameSceneCode;
@@ -73,9 +74,11 @@ bool GameScene::init() {
     setStageInfo(stageNumber, roundNumber);
 
     guideLine.setInfomation();
+    // The guide shares the finished lines' picture; a warm tint tells the finger's line from them.
+    if (guideLine.overlaySprite) guideLine.overlaySprite->setColor(kGuideTint);
     guideLine.draw(self(), kGuideLineZ);
 
-    popupState = 0;
+    popupState = kPopupNone;
     ui->resetAllTexts();
     ui->setInGameScene(self());
     ui->inGameUIinit();
@@ -124,30 +127,11 @@ void GameScene::onEnter() {
     eng::Layer::onEnter();
     std::weak_ptr<GameScene> weak = self();
 
-    touchListener = eng::TouchListener::create();
+    touchListener = eng::touchListenerFor(weak);
     touchListener->swallowTouches = true;
-    touchListener->onTouchBegan = [weak](eng::Touch& t) {
-        auto s = weak.lock();
-        return s && s->onTouchBegan(t);
-    };
-    touchListener->onTouchMoved = [weak](eng::Touch& t) {
-        if (auto s = weak.lock()) s->onTouchMoved(t);
-    };
-    touchListener->onTouchEnded = [weak](eng::Touch& t) {
-        if (auto s = weak.lock()) s->onTouchEnded(t);
-    };
-    touchListener->onTouchCancelled = [weak](eng::Touch& t) {
-        if (auto s = weak.lock()) s->onTouchCancelled(t);
-    };
     eng::EventDispatcher::getInstance().addTouchListener(touchListener, inputNode);
 
-    keyListener = eng::KeyListener::create();
-    keyListener->onKeyPressed = [weak](eng::KeyCode k) {
-        if (auto s = weak.lock()) s->onKeyPressed(k);
-    };
-    keyListener->onKeyReleased = [weak](eng::KeyCode k) {
-        if (auto s = weak.lock()) s->onKeyReleased(k);
-    };
+    keyListener = eng::keyListenerFor(weak);
     eng::EventDispatcher::getInstance().addKeyListener(keyListener, inputNode);
 }
 
@@ -167,7 +151,7 @@ void GameScene::setStageInfo(int stage, int round) {
     std::string fileName = gm->getFileName(stage, round);
     UIManager::getInstance()->endStageEffectOff();
 
-    playState = 0;
+    playState = kPlaying;
     hintActive = false;
     hintShowCount = hintRevealed = hintLocked = 0;
     touching = false;
@@ -197,7 +181,7 @@ void GameScene::drawMap() {
     }
     changeLayer();
     inPlay = true;
-    popupState = 0;
+    popupState = kPopupNone;
 
     auto* player = PlayerInfo::getInstance();
     int tutorial = kNone;
@@ -213,7 +197,7 @@ void GameScene::drawMap() {
 
     if (tutorial != kNone) {
         UIManager::getInstance()->openTutorialPopUp(tutorial);
-        playState = 2;
+        playState = kPopupOpen;
         popupState = kPopupTutorial;
     } else {
         startArrows();

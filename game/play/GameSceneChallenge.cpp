@@ -16,22 +16,20 @@ constexpr float kBarHeight = 48.0f;
 // A continue leaves 61 ticks on the clock.
 constexpr int kTimeAfterContinue = 29;
 constexpr int kMaxPriceIndex = 8;
-constexpr int kClickEffect = 1;
-constexpr int kResultEffect = 5;
 }  // namespace
 
 void GameScene::miniGameModeTimer(float) {
     if (gameMode != kChallengeMode) return;
-    if (miniTime < kClockSeconds && playState == 0) miniTime += 1;
+    if (miniTime < kClockSeconds && playState == kPlaying) miniTime += 1;
     float w = kFullBar - kBarPerSecond * static_cast<float>(miniTime);
     if (auto bar = UIManager::getInstance()->inGame.timerBar.lock())
         bar->setTextureRect(eng::Rect(0, 0, w > 0 ? w : 0, kBarHeight));
-    if (miniTime >= kClockSeconds && playState == 0) miniEnd();
+    if (miniTime >= kClockSeconds && playState == kPlaying) miniEnd();
 }
 
 void GameScene::miniEnd() {
     stopTouching();
-    playState = 1;
+    playState = kStopped;
     inPlay = false;
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
@@ -56,12 +54,12 @@ void GameScene::goOnMiniBtn(eng::Node*, bool continueRun) {
         } else {
             GameManager::getInstance()->showAdmob(false, false);
             ui->openInGameShopPopUp();
-            playState = 2;
+            playState = kPopupOpen;
         }
     } else {
         giveUpRun(true);
     }
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
 }
 
 void GameScene::giveUpRun(bool withMessages) {
@@ -75,7 +73,7 @@ void GameScene::giveUpRun(bool withMessages) {
     ui->setResult(miniScore, miniGold, best);
     popupState = kPopupResult;
     ui->openInGameResultPopUp();
-    SoundManager::getInstance()->onEffect(kResultEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kResultEffect);
     if (!withMessages) return;
     auto* bridge = Adapter::getInstance();
     if (hintCount != 0) bridge->send(LOG_EVENT, "minihintuse", hintCount);

@@ -12,12 +12,10 @@ namespace {
 constexpr float kHintTick = 0.75f;
 constexpr int kStepsPerHint = 5;
 constexpr size_t kHintAchievementSlot = 8;
-constexpr int kClickEffect = 1;
-constexpr int kHintPaidEffect = 3;
 }  // namespace
 
 void GameScene::resetLinesMoveingCount() {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     stroke.clear();
     showStroke();
 }
@@ -25,8 +23,8 @@ void GameScene::resetLinesMoveingCount() {
 void GameScene::removeLineStack() { lineStack.clear(); }
 
 void GameScene::hintBtn(eng::Node*) {
-    if (playState != 0) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     if (hintActive) return;
     stopTouching();
 
@@ -42,11 +40,11 @@ void GameScene::hintBtn(eng::Node*) {
         ui->openInGameShopPopUp();
         GameManager::getInstance()->showAdmob(false, false);
         if (inPlay) ui->onInGamePopUpBG(true);
-        playState = 2;
+        playState = kPopupOpen;
         return;
     }
 
-    SoundManager::getInstance()->onEffect(kHintPaidEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kHintPaidEffect);
     hintCount = std::min(hintCount + 1, static_cast<int32_t>(prices.size()) - 1);
     if (player->signIn) player->updateAchievement(player->achievements[kHintAchievementSlot].id);
     showHintPrice();
@@ -87,8 +85,8 @@ void GameScene::hintAction(float) {
 }
 
 void GameScene::undoBtn(eng::Node*) {
-    if (playState != 0) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
     stopDeadEndCue();
 
@@ -108,8 +106,8 @@ void GameScene::undoBtn(eng::Node*) {
 }
 
 void GameScene::resetBtn(eng::Node*) {
-    if (playState != 0 || hintActive) return;
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    if (playState != kPlaying || hintActive) return;
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     stopTouching();
     stopDeadEndCue();
 

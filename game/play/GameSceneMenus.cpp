@@ -12,13 +12,10 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kClickEffect = 1;
 constexpr float kInterstitialWait = 0.4f;
-constexpr int kShopClose = 999;
-constexpr int kShopOpen = -999;
 constexpr int kProducts = 6;
 
-void click() { SoundManager::getInstance()->onEffect(kClickEffect); }
+void click() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
 void showResumeMenu(int popupState) {
     auto& ui = UIManager::getInstance()->inGame;
@@ -50,21 +47,21 @@ void GameScene::thawBoard() {
 }
 
 void GameScene::pauseGame() {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     freezeBoard();
     popupState = kPopupPaused;
-    playState = 1;
+    playState = kStopped;
 }
 
 void GameScene::resumeGame() {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     thawBoard();
     popupState = kPopupNone;
-    playState = 0;
+    playState = kPlaying;
 }
 
 void GameScene::pause() {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     stopTouching();
     GameManager::getInstance()->showAdmob(false, true);
     UIManager::getInstance()->openInGamePausePopUp();
@@ -72,14 +69,14 @@ void GameScene::pause() {
 }
 
 void GameScene::resume() {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     GameManager::getInstance()->showAdmob(true, false);
     UIManager::getInstance()->closeInGamePausePopUp();
     resumeGame();
 }
 
 void GameScene::pauseBtn(eng::Node*) {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     click();
     stopTouching();
     GameManager::getInstance()->showAdmob(false, true);
@@ -88,7 +85,7 @@ void GameScene::pauseBtn(eng::Node*) {
 }
 
 void GameScene::resumeBtn(eng::Node*) {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     click();
     GameManager::getInstance()->showAdmob(true, false);
     UIManager::getInstance()->closeInGamePausePopUp();
@@ -96,13 +93,13 @@ void GameScene::resumeBtn(eng::Node*) {
 }
 
 void GameScene::retryPopUpBtn(eng::Node*) {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     click();
     auto* ui = UIManager::getInstance();
     ui->closeInGamePausePopUp();
     ui->openInGameRetryPopUp();
     popupState = kPopupRetry;
-    playState = 2;
+    playState = kPopupOpen;
 }
 
 void GameScene::closeRetryPopUpBtn(eng::Node*) {
@@ -111,17 +108,17 @@ void GameScene::closeRetryPopUpBtn(eng::Node*) {
     ui->closeInGameRetryPopUp();
     ui->openInGamePausePopUp();
     popupState = kPopupNone;
-    playState = 1;
+    playState = kStopped;
 }
 
 void GameScene::mainPopUpBtn(eng::Node*) {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     click();
     auto* ui = UIManager::getInstance();
     ui->closeInGamePausePopUp();
     ui->openInGameExitPopUp();
     popupState = kPopupExit;
-    playState = 2;
+    playState = kPopupOpen;
 }
 
 void GameScene::closeMainPopUpBtn(eng::Node*) {
@@ -129,7 +126,7 @@ void GameScene::closeMainPopUpBtn(eng::Node*) {
     ui->closeInGameExitPopUp();
     ui->openInGamePausePopUp();
     popupState = kPopupNone;
-    playState = 1;
+    playState = kStopped;
     click();
 }
 
@@ -137,7 +134,7 @@ bool GameScene::reviewOrAdGate(int action, bool allowReview) {
     auto* player = PlayerInfo::getInstance();
     if (allowReview && player->playCount >= 5 && player->setReviewCount(1)) {
         auto* ui = UIManager::getInstance();
-        playState = 1;
+        playState = kStopped;
         ui->closeInGameResultPopUp();
         ui->openInGameReviewPopUp();
         player->playCount = 0;
@@ -215,7 +212,7 @@ void GameScene::afterReviewOrAd() {
 void GameScene::adMobWaitTime(float) { afterReviewOrAd(); }
 
 void GameScene::bgmBtn(eng::Node*) {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     click();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
@@ -229,7 +226,7 @@ void GameScene::bgmBtn(eng::Node*) {
 }
 
 void GameScene::effectBtn(eng::Node*) {
-    if (playState != 1) return;
+    if (playState != kStopped) return;
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
     if (player->Effect) {
@@ -264,12 +261,12 @@ void GameScene::rewardBtn(eng::Node*) {
 void GameScene::closeShopOverBoard() {
     auto* ui = UIManager::getInstance();
     ui->offInGamePopUpBG();
-    playState = 0;
+    playState = kPlaying;
     thawBoard();
 }
 
 void GameScene::closeShopOverPopup() {
-    playState = 1;
+    playState = kStopped;
     showResumeMenu(popupState);
 }
 
@@ -279,7 +276,7 @@ void GameScene::cashBtn(eng::Node*, int type) {
     auto* gm = GameManager::getInstance();
     if (type >= 0 && type < kProducts) {
         Adapter::getInstance()->send(PURCHASE_GOLD, type);
-    } else if (type == kShopClose) {
+    } else if (type == UIManager::kShopClose) {
         gm->showAdmob(true, false);
         ui->closeInGameShopPopUp();
         if (inPlay) {
@@ -287,7 +284,7 @@ void GameScene::cashBtn(eng::Node*, int type) {
         } else {
             closeShopOverPopup();
         }
-    } else if (type == kShopOpen) {
+    } else if (type == UIManager::kShopOpen) {
         eng::log("OPENINGAMESHOPPOP_SHOP");
         gm->showAdmob(false, false);
         ui->openInGameShopPopUp();
@@ -296,7 +293,7 @@ void GameScene::cashBtn(eng::Node*, int type) {
         } else {
             holdPopupMenu(popupState);
         }
-        playState = 2;
+        playState = kPopupOpen;
     }
 }
 
@@ -317,7 +314,7 @@ void GameScene::closeReviewPopUpBtn(eng::Node*) {
 void GameScene::tutorialBtn(eng::Node*) {
     UIManager::getInstance()->closeTutorialPopUp();
     startArrows();
-    playState = 0;
+    playState = kPlaying;
     popupState = kPopupNone;
 }
 
@@ -333,7 +330,7 @@ void GameScene::onKeyPressed(eng::KeyCode key) {
     if (key != eng::KeyCode::BACK) return;
     auto* ui = UIManager::getInstance();
 
-    if (playState == 2) {
+    if (playState == kPopupOpen) {
         if (!inPlay) {
             ui->closeInGameShopPopUp();
             closeShopOverPopup();
@@ -343,12 +340,12 @@ void GameScene::onKeyPressed(eng::KeyCode key) {
             ui->closeInGameRetryPopUp();
             ui->openInGamePausePopUp();
             popupState = kPopupNone;
-            playState = 1;
+            playState = kStopped;
         } else if (popupState == kPopupExit) {
             ui->closeInGameExitPopUp();
             ui->openInGamePausePopUp();
             popupState = kPopupNone;
-            playState = 1;
+            playState = kStopped;
         } else {
             GameManager::getInstance()->showAdmob(true, false);
             ui->closeInGameShopPopUp();
@@ -356,7 +353,7 @@ void GameScene::onKeyPressed(eng::KeyCode key) {
         }
         return;
     }
-    if (playState == 1) {
+    if (playState == kStopped) {
         if (inPlay) {
             if (popupState != kPopupCleared) resume();
         } else if (popupState == kPopupResult) {
@@ -369,5 +366,5 @@ void GameScene::onKeyPressed(eng::KeyCode key) {
         }
         return;
     }
-    if (playState == 0 && inPlay && popupState != kPopupCleared) pause();
+    if (playState == kPlaying && inPlay && popupState != kPopupCleared) pause();
 }

@@ -7,17 +7,14 @@
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
+#include "game/puzzle/level_gen.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kRoundEndDelay = 2.0f;
 constexpr float kRoundBannerSeconds = 1.5f;
 constexpr float kInterstitialWait = 0.4f;
-constexpr int kLastStage = 1000;
 constexpr int kTimeBackPerClear = 6;
-constexpr int kClickEffect = 1;
-constexpr int kClearEffect = 4;
-constexpr int kResultEffect = 5;
 
 // Stages a challenge draws from once the score has reached a band; both ends included.
 struct DrawBand {
@@ -40,7 +37,7 @@ void GameScene::mapClear() {
     stroke.finish();
     showStroke();
     hideAllPinSelections();
-    playState = 1;
+    playState = kStopped;
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
@@ -53,7 +50,7 @@ void GameScene::mapClear() {
 
     auto layer = self();
     for (auto& p : pins) p.endAnim(layer);
-    SoundManager::getInstance()->onEffect(kClearEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kClearEffect);
 }
 
 void GameScene::endRound(float) {
@@ -100,7 +97,7 @@ void GameScene::endRound(float) {
     ui->setResult(stageNumber);
     ui->changeInGameGoldLabel();
     ui->openInGameResultPopUp();
-    SoundManager::getInstance()->onEffect(kResultEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kResultEffect);
     inPlay = false;
     popupState = kPopupResult;
     auto* bridge = Adapter::getInstance();
@@ -127,7 +124,7 @@ void GameScene::nextRound() {
     placeHintIcon();
     showHintPrice();
     // A tutorial opened by the new board keeps the board closed until it is dismissed.
-    if (popupState != kPopupTutorial) playState = 0;
+    if (popupState != kPopupTutorial) playState = kPlaying;
 }
 
 void GameScene::nextStage() {
@@ -137,7 +134,7 @@ void GameScene::nextStage() {
     if (gameMode == kStageMode) {
         roundNumber = 1;
         stageNumber += 1;
-        if (!gm->isFileExist(gm->getFileName(stageNumber, 1)) || stageNumber > kLastStage) {
+        if (!gm->isFileExist(gm->getFileName(stageNumber, 1)) || stageNumber > puzzle::kStageCount) {
             eng::log("<GameScene::nextStage>File Null");
             return;
         }
@@ -179,13 +176,13 @@ void GameScene::nextStageBtn(eng::Node*) {
     auto* gm = GameManager::getInstance();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
-    SoundManager::getInstance()->onEffect(kClickEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kClickEffect);
     if (!gm->isFileExist(gm->getFileName(stageNumber + 1, 1))) {
         eng::log("<GameScene::nextStage>File Null");
         return;
     }
     if (player->playCount >= 5 && player->setReviewCount(1)) {
-        playState = 1;
+        playState = kStopped;
         ui->closeInGameResultPopUp();
         ui->openInGameReviewPopUp();
         player->playCount = 0;

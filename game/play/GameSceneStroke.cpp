@@ -14,7 +14,6 @@ constexpr float kDirectionTolerance = 5.0f;
 constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
-constexpr int kPassEffect = 2;
 // The dead-end shake: a few quick steps either side of the pin, then back on its place.
 constexpr float kShakeReach = 7.0f;
 constexpr float kShakeStepSeconds = 0.06f;
@@ -35,12 +34,12 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 }  // namespace
 
 int GameScene::getLineIndex(int from, int to) {
-    if (from == kNone || playState != 0) return kNone;
+    if (from == kNone || playState != kPlaying) return kNone;
     return stroke.lineIndex(from, to);
 }
 
 int GameScene::openLineIndex(int from, int to) {
-    if (playState != 0) return kNone;
+    if (playState != kPlaying) return kNone;
     return stroke.openLineIndex(from, to);
 }
 
@@ -52,7 +51,7 @@ void GameScene::checkAddLine(int pin) {
     showStroke();
     changeLayer();
     changePinColor();
-    SoundManager::getInstance()->onEffect(kPassEffect);
+    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
 }
 
 void GameScene::showStroke() {
@@ -136,7 +135,7 @@ bool GameScene::isStageClear() {
 }
 
 bool GameScene::onTouchBegan(eng::Touch& touch) {
-    if (playState != 0 || touching || pins.empty() || lines.empty()) return false;
+    if (playState != kPlaying || touching || pins.empty() || lines.empty()) return false;
     touching = true;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
@@ -188,7 +187,7 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
 }
 
 void GameScene::onTouchMoved(eng::Touch& touch) {
-    if (playState != 0 || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
+    if (playState != kPlaying || (strokeStartPin == kNone && currentPin == kNone) || !touching) return;
     eng::Vec2 p = convertToNodeSpace(touch.getLocation());
 
     bool nothingPassed = touchMovedCheckPin(p);
@@ -251,7 +250,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
 }
 
 void GameScene::onTouchEnded(eng::Touch&) {
-    if (playState != 0) return;
+    if (playState != kPlaying) return;
     touching = false;
     hideGuideLine();
     if (isStageClear()) mapClear();

@@ -74,7 +74,7 @@ void PlayerInfo::addGold(const char* amount) {
 void PlayerInfo::purchaseGold(int pack) {
     if (pack >= 0 && pack < static_cast<int>(kPackGold.size())) {
         addGold(kPackGold[static_cast<size_t>(pack)]);
-        SoundManager::getInstance()->onEffect(0);
+        SoundManager::getInstance()->onEffect(SoundManager::kPurchaseEffect);
     }
     eng::log("gold : %d", gold);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpCurl.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
 #include "engine/Texture.h"
@@ -85,7 +84,7 @@ std::string MoreManager::localFileFor(const std::string& url) const {
 void MoreManager::fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done) {
     eng::HttpRequest request;
     request.url = url;
-    request.connectTimeoutSeconds = 10;
+    request.connectTimeoutSeconds = eng::kConnectTimeoutSeconds;
     request.totalTimeoutSeconds = totalSeconds;
     request.maxBytes = maxBytes;
     request.tag = "more";

@@ -25,7 +25,6 @@ public:
     void onKeyPressed(eng::KeyCode key);
 
     static constexpr float kFadeSeconds = 0.3f;
-    static constexpr int kSceneCode = -999;
 
     struct Grid {
         int rows, cols;

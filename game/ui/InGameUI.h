@@ -35,6 +35,7 @@ struct InGameUI {
     std::shared_ptr<eng::Node> shopPopUp;
     std::shared_ptr<eng::SkeletonAnimation> tutorialPopUp;
     std::weak_ptr<eng::SkeletonAnimation> nextRoundBanner;
+    std::weak_ptr<eng::Node> nextRoundMark;
 
     // Pause popup switches and the pictures they swap between.
     std::weak_ptr<eng::MenuItemSprite> bgmBtn;

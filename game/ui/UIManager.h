@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "game/puzzle/board.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/MapToolModes.h"
 #include "game/ui/StageButton.h"
 
 namespace eng {
@@ -29,6 +31,9 @@ public:
     static constexpr int kTextCount = 10;
     // Index of the not-enough-gold message in the text table.
     static constexpr int kTextNotEnoughGold = 6;
+    // The shop buttons' values for cashBtn: open and close (0 to 5 buy a pack).
+    static constexpr int kShopOpen = puzzle::kNone;
+    static constexpr int kShopClose = 999;
 
     static UIManager* getInstance();
     static void releaseInstance();
@@ -39,7 +44,6 @@ public:
     void setMapTool(const std::shared_ptr<MapTool>& scene) { mapTool = scene; }
     bool hasMainScene() const { return !mainScene.expired(); }
     bool hasInGameScene() const { return !gameScene.expired(); }
-    bool hasMapTool() const { return !mapTool.expired(); }
 
     // Texts (the language file's first ten non-empty lines).
     void getTex();
@@ -187,8 +191,8 @@ public:
     void setMapToolRandPopUpText(const std::string& title, const std::string& message);
     std::shared_ptr<MapTool> getMapTool() const { return mapTool.lock(); }
 
-    static constexpr int kMapToolModeCount = 10;
-    static constexpr int kMapToolFieldCount = 6;
+    static constexpr int kMapToolModeCount = MapToolModes::kModeCount;
+    static constexpr int kMapToolFieldCount = MapToolModes::kFieldCount;
     std::weak_ptr<eng::Sprite> mapToolBoardArea;
     std::weak_ptr<eng::Menu> mapToolMenu;
     std::weak_ptr<eng::Label> mapToolPinLabel;

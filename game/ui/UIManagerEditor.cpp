@@ -31,10 +31,16 @@ std::shared_ptr<eng::Sprite> picture(const std::string& file) {
     return s ? s : eng::Sprite::create();
 }
 
+// The few labels too wide for their places in the system face take a narrower one at the same size.
+const char* const kNarrowFont = "fonts/narrow.ttf";
+bool needsNarrowFace(const std::string& text) { return text == "Stage No." || text == "LINE_DIR_MOVE"; }
+
 std::shared_ptr<eng::Label> boxLabel(const std::string& text, float size, const eng::Size& box,
                                      const eng::Color3B& colour) {
-    auto l =
-        eng::Label::createWithSystemFont(text, "", size, box, eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    auto l = needsNarrowFace(text) ? eng::Label::createWithTTF(text, kNarrowFont, size, box,
+                                                               eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)
+                                   : eng::Label::createWithSystemFont(text, "", size, box, eng::TextHAlignment::CENTER,
+                                                                      eng::TextVAlignment::CENTER);
     l->setColor(colour);
     return l;
 }
@@ -42,7 +48,8 @@ std::shared_ptr<eng::Label> boxLabel(const std::string& text, float size, const 
 // Menu items are laid out at screen positions; the menu itself sits at the centre.
 std::shared_ptr<eng::MenuItemLabel> textItem(const std::string& text, const eng::Color3B& colour, const eng::Vec2& at,
                                              eng::MenuItem::Callback cb) {
-    auto label = eng::Label::createWithSystemFont(text, "", kButtonFontSize);
+    auto label = needsNarrowFace(text) ? eng::Label::createWithTTF(text, kNarrowFont, kButtonFontSize)
+                                       : eng::Label::createWithSystemFont(text, "", kButtonFontSize);
     label->setColor(colour);
     auto item = eng::MenuItemLabel::create(label, std::move(cb));
     item->setPosition(at - kMenuCentre);

@@ -17,12 +17,11 @@
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
+#include "game/puzzle/level_gen.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kMainSceneCode = 1001;
-constexpr int kStageCount = 1000;
 constexpr int kStageColumns = 5;
 constexpr float kListViewY = 170.0f;
 constexpr float kListViewHeight = 760.0f;
@@ -126,7 +125,7 @@ void showPictures(const std::weak_ptr<eng::MenuItemSprite>& item, const std::sha
 }  // namespace
 
 bool UIManager::mainOnScreen() const {
-    return hasMainScene() && GameManager::getInstance()->sceneCode == kMainSceneCode;
+    return hasMainScene() && GameManager::getInstance()->sceneCode == GameManager::kMainSceneCode;
 }
 
 void UIManager::mainUIinit() {
@@ -152,9 +151,9 @@ void UIManager::mainUIinit() {
         });
     stageList = list;
 
-    stageButtons.assign(kStageCount, StageButton{});
+    stageButtons.assign(puzzle::kStageCount, StageButton{});
     int cleared = eng::saturatingSub(player->challengeStageNumber, 1);
-    for (int i = 0; i < kStageCount; ++i) {
+    for (int i = 0; i < puzzle::kStageCount; ++i) {
         int row = i / kStageColumns;
         int column = i % kStageColumns;
         auto face = stageButtons[static_cast<size_t>(i)].create(i + 1, cleared);
@@ -190,15 +189,16 @@ void UIManager::mainUIinit() {
     auto exit =
         button("main/main_bt_exit.webp", toScene(weakScene, [](MainScene& s, eng::Node*) { s.exitBtn(false); }));
     place(exit, 360, 640, 1, 1);
-    auto gold = button("main/main_gold.webp", toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(-999); }),
+    auto gold = button("main/main_gold.webp",
+                       toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }),
                        kLightPressedTint);
     place(gold, -340, 310, 0, 0);
     auto goldText = goldLabel();
     goldText->setPosition(eng::Vec2(95, 70));
     gold->addChild(goldText);
     mainGoldLabel = goldText;
-    auto shop =
-        button(lang("main/main_bt_shop_"), toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(-999); }));
+    auto shop = button(lang("main/main_bt_shop_"),
+                       toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }));
     place(shop, -330, -635, 0, 0);
     auto challenge = button(lang("main/main_bt_mini_"),
                             toScene(weakScene, [](MainScene& s, eng::Node* n) { s.gotoMiniGameScene(n); }));
@@ -292,8 +292,8 @@ void UIManager::createMainShopPopUp() {
         pack->addChild(price);
         items.push_back(pack);
     }
-    auto close =
-        button("main/shop/close_bt.webp", toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(999); }));
+    auto close = button("main/shop/close_bt.webp",
+                        toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopClose); }));
     place(close, 290, 555);
     items.push_back(close);
     board->addChild(eng::Menu::create(items));
@@ -571,7 +571,7 @@ void UIManager::inMainSign() { showPictures(signButton, nullptr, lang("main/side
 void UIManager::outMainSign() { showPictures(signButton, nullptr, lang("main/side/side_gamecenter_sign_out_")); }
 
 void UIManager::changeMainGoldLabel() {
-    if (GameManager::getInstance()->sceneCode != kMainSceneCode) return;
+    if (GameManager::getInstance()->sceneCode != GameManager::kMainSceneCode) return;
     std::string text = std::to_string(PlayerInfo::getInstance()->gold);
     if (auto l = mainGoldLabel.lock()) l->setString(text);
     if (auto l = shopGoldLabel.lock()) l->setString(text);

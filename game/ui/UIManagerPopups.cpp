@@ -1,6 +1,7 @@
 // The play scene's popups: their layouts and buttons, opening and closing, the dimmer, sound switches.
 #include <string>
 
+#include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/play/GameScene.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kPopupZ = 7;
 constexpr int kOverPopupZ = 8;
+constexpr float kRoundMarkScale = 1.3f;
 constexpr uint8_t kDimmed = 200;
 constexpr eng::Color3B kQuestionText{102, 51, 51};
 constexpr eng::Color3B kResultDigits{93, 55, 51};
@@ -36,7 +38,7 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 namespace playui {
 
-bool playSceneCurrent() { return GameManager::getInstance()->sceneCode == kPlaySceneCode; }
+bool playSceneCurrent() { return GameManager::getInstance()->sceneCode == GameManager::kGameSceneCode; }
 
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 
@@ -146,9 +148,9 @@ void UIManager::createInGameGoonPopUp() {
         -40, -480);
     auto close =
         placed(playui::button("common/close_bt.webp", playui::kPressedGrey, playui::goOnHandler(weak, false)), 270, 30);
-    auto goldBtn =
-        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
-               -235, 87);
+    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
+                                         playui::cashHandler(weak, UIManager::kShopOpen)),
+                          -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
     inGame.goOnMenu = menu;
@@ -167,9 +169,9 @@ void UIManager::createInGameResultPopUp() {
     auto gold = placed(playui::label("1245", 25, eng::Size(300, 100), eng::TextHAlignment::RIGHT), 75, 1025);
     inGame.resultGoldLabel = gold;
 
-    auto goldBtn =
-        placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight, playui::cashHandler(weak, -999)),
-               -200, 380);
+    auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
+                                         playui::cashHandler(weak, UIManager::kShopOpen)),
+                          -200, 380);
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &GameScene::rewardBtn)),
                          0, -485);
@@ -304,8 +306,9 @@ void UIManager::createInGameShopPopUp() {
             placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
         items.push_back(product);
     }
-    items.push_back(placed(
-        playui::button("main/shop/close_bt.webp", playui::kPressedGrey, playui::cashHandler(weak, 999)), 290, 555));
+    items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey,
+                                          playui::cashHandler(weak, UIManager::kShopClose)),
+                           290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
     inGame.shopMenu = menu;
@@ -457,11 +460,35 @@ void UIManager::openNextRound() {
     banner->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     inGame.nextRoundBanner = banner;
     scene->addChild(banner, kOverPopupZ);
+
+    // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
+    auto mark = eng::Node::create();
+    mark->setPosition(eng::Vec2(360, 640));
+    std::string digits = std::to_string(scene->roundNumber + 1);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
+        d->setScale(kRoundMarkScale);
+        float step = 24.0f * kRoundMarkScale;
+        d->setPosition(
+            eng::Vec2(130.0f + step * (static_cast<float>(i) - (static_cast<float>(digits.size()) - 1) / 2), 6.0f));
+        mark->addChild(d);
+    }
+    mark->setOpacity(0);
+    mark->setScale(0.3f);
+    mark->runAction(eng::Sequence::create({eng::FadeTo::create(0.12f, 255), eng::DelayTime::create(0.98f),
+                                           eng::FadeTo::create(0.3f, 0), eng::RemoveSelf::create()}));
+    mark->runAction(eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                                           eng::ScaleTo::create(0.15f, 1.0f), eng::DelayTime::create(0.65f),
+                                           eng::ScaleTo::create(0.3f, 1.1f)}));
+    inGame.nextRoundMark = mark;
+    scene->addChild(mark, kOverPopupZ);
 }
 
 void UIManager::closeNextRound() {
     auto scene = gameScene.lock();
     auto banner = inGame.nextRoundBanner.lock();
+    if (auto mark = inGame.nextRoundMark.lock(); mark && playui::playSceneCurrent())
+        mark->removeFromParentAndCleanup(true);
     if (!playui::playSceneCurrent() || !scene || !banner || !banner->isRunning()) return;
     banner->stopAllActions();
     banner->removeFromParentAndCleanup(true);

@@ -14,7 +14,6 @@ class UIManager;
 
 namespace playui {
 
-constexpr int kPlaySceneCode = 1002;
 constexpr const char* kSkeletonJson = "spine/brindlewick.json";
 constexpr const char* kSkeletonAtlas = "spine/brindlewick.atlas";
 constexpr uint8_t kPressedGrey = 127;

@@ -113,6 +113,14 @@ void sidePanel(cairo_t* cr, int w, int h) {
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.4);
     cairo_fill(cr);
     for (int i = 0; i < 9; ++i) sparkle(cr, 40 + i * 52, 60 + (i % 3) * 50, 6 + (i % 2) * 4, 0.25);
+    // The version tab: the options panel (drawn mirrored) writes its version centred at its x 370,
+    // 60 up, which is this picture's x 130 near the bottom.
+    roundRect(cr, 40, h - 86, 180, 52, 26);
+    cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.10);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.25);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 void badge(cairo_t* cr, int w, int h, const Rgba& base, Icon ic) {
@@ -334,12 +342,26 @@ void addMenuPictures(Catalog& out) {
     addLanguagePictures(out, "main/text_everyday_", 460, 90, [](cairo_t* cr, const std::string& lang) {
         ribbon(cr, 460, 90, pal::coral, word("daily", lang));
     });
-    out.push_back({"main/reward_gold.webp", 130, 130, [](cairo_t* cr) {
-                       coin(cr, 46, 84, 32);
-                       coin(cr, 86, 84, 32);
-                       coin(cr, 66, 52, 32);
-                       sparkle(cr, 108, 24, 12, 0.95);
-                       sparkle(cr, 20, 40, 8, 0.9);
+    // The reward notice: the coin pile at the picture's middle (the panel's x 240) and, to its right,
+    // the frame the amount is written in (the label stands at the panel's (400, 275)). The picture
+    // lies over the label, so the frame is a ring with a clear middle.
+    out.push_back({"main/reward_gold.webp", 520, 130, [](cairo_t* cr) {
+                       const double cx = 260 - 66;
+                       coin(cr, cx + 46, 84, 32);
+                       coin(cr, cx + 86, 84, 32);
+                       coin(cr, cx + 66, 52, 32);
+                       sparkle(cr, cx + 108, 24, 12, 0.95);
+                       sparkle(cr, cx + 20, 40, 8, 0.9);
+                       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                       roundRect(cr, 333, 31, 174, 76, 26);
+                       roundRect(cr, 339, 37, 162, 64, 20);
+                       setColor(cr, hex(0xC9A77E));
+                       cairo_fill(cr);
+                       roundRect(cr, 339, 37, 162, 64, 20);
+                       roundRect(cr, 343, 41, 154, 56, 17);
+                       cairo_set_source_rgba(cr, 0.79, 0.65, 0.49, 0.35);
+                       cairo_fill(cr);
+                       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                    }});
 
     // Shop: the board stands centred at (360, 600); 720 x 1200, its corner is the screen's origin,
@@ -370,8 +392,25 @@ void addMenuPictures(Catalog& out) {
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.
     out.push_back({"main/side/slide.webp", 500, 1280, [](cairo_t* cr) { sidePanel(cr, 500, 1280); }});
-    out.push_back(
-        {"main/side/side_option.webp", 100, 100, [](cairo_t* cr) { badge(cr, 100, 100, hex(0x5C7C8F), Icon::Gear); }});
+    // The options heading, placed at the panel's (440, 1060): its gear emblem stands over the
+    // middle of the panel (its x 260, the picture's x 120) between two rules, high in the band.
+    out.push_back({"main/side/side_option.webp", 640, 240, [](cairo_t* cr) {
+                       const double cx = 120, cy = 70;
+                       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                       for (int side : {-1, 1}) {
+                           cairo_move_to(cr, cx + side * 62, cy);
+                           cairo_line_to(cr, cx + side * 200, cy);
+                       }
+                       cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+                       cairo_set_line_width(cr, 5);
+                       cairo_stroke(cr);
+                       for (int side : {-1, 1}) {
+                           cairo_arc(cr, cx + side * 212, cy, 6, 0, 2 * M_PI);
+                           cairo_fill(cr);
+                       }
+                       roundButton(cr, cx, cy, 52, hex(0x5C7C8F));
+                       iconOutlined(cr, Icon::Gear, cx, cy - 2, 56, pal::white, darker(hex(0x5C7C8F), 0.45), 2);
+                   }});
     out.push_back({"main/side/side_gamecenter.webp", 100, 100,
                    [](cairo_t* cr) { badge(cr, 100, 100, pal::violet, Icon::Trophy); }});
 

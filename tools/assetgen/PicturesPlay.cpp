@@ -191,21 +191,29 @@ void addPlayPictures(Catalog& out) {
                        iconOutlined(cr, Icon::Clock, 32, 30, 36, pal::white, darker(pal::gold, 0.5), 2);
                    }});
 
-    // The hint marker: a glowing square shown turned 45 degrees (a diamond over the pin).
-    out.push_back({"inGame/ingame_hint.webp", 84, 84, [](cairo_t* cr) {
-                       for (int i = 6; i >= 1; --i) {
-                           roundRect(cr, 42 - 24 - i * 2.5, 42 - 24 - i * 2.5, 48 + i * 5, 48 + i * 5, 12 + i * 2);
-                           cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.06);
+    // The hint marker: a glowing square shown turned 45 degrees, a diamond drawn under the pin. Its
+    // frame stands well outside the pin's disc (radius 26 of a 72-unit pin), so it reads around it.
+    out.push_back({"inGame/ingame_hint.webp", 150, 150, [](cairo_t* cr) {
+                       const double c = 75, half = 46;
+                       for (int i = 8; i >= 1; --i) {
+                           double g = half + i * 2.5;
+                           roundRect(cr, c - g, c - g, 2 * g, 2 * g, 16 + i * 2);
+                           cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.07);
                            cairo_fill(cr);
                        }
-                       roundRect(cr, 16, 16, 52, 52, 12);
+                       roundRect(cr, c - half, c - half, 2 * half, 2 * half, 16);
                        setColor(cr, hex(0x8A4B14));
-                       cairo_set_line_width(cr, 9);
+                       cairo_set_line_width(cr, 13);
                        cairo_stroke(cr);
-                       roundRect(cr, 16, 16, 52, 52, 12);
+                       roundRect(cr, c - half, c - half, 2 * half, 2 * half, 16);
                        setColor(cr, hex(0xFFD34D));
-                       cairo_set_line_width(cr, 5);
+                       cairo_set_line_width(cr, 8);
                        cairo_stroke(cr);
+                       for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                           cairo_arc(cr, c + dx * (half - 4), c + dy * (half - 4), 5, 0, 2 * M_PI);
+                           cairo_set_source_rgba(cr, 1, 1, 0.9, 0.95);
+                           cairo_fill(cr);
+                       }
                    }});
 
     // The pin: the whole picture is the touch area, a fingertip wide.

@@ -322,18 +322,19 @@ Skeleton brindlewick() {
              softShadow(cr, 60, 14, 420, 110, 18, 5, 0.3);
              roundRect(cr, 60, 14, 420, 110, 18);
              fillVertical(cr, 14, 110, lighter(pal::teal, 0.2), pal::teal);
-             // Two pins joined by a finished line, an arrow to the next board.
-             cairo_move_to(cr, 150, 69);
-             cairo_line_to(cr, 300, 69);
+             // Two pins joined by a finished line, an arrow to the next board and the plate the next
+             // round's number is shown on (the picture's x 400, 130 right of the middle).
+             cairo_move_to(cr, 110, 69);
+             cairo_line_to(cr, 230, 69);
              setColor(cr, hex(0x1B2733));
              cairo_set_line_width(cr, 20);
              cairo_stroke(cr);
-             cairo_move_to(cr, 150, 69);
-             cairo_line_to(cr, 300, 69);
+             cairo_move_to(cr, 110, 69);
+             cairo_line_to(cr, 230, 69);
              setColor(cr, hex(lineColours()[0].rgb));
              cairo_set_line_width(cr, 10);
              cairo_stroke(cr);
-             for (double x : {150.0, 300.0}) {
+             for (double x : {110.0, 230.0}) {
                  cairo_arc(cr, x, 69, 20, 0, 2 * M_PI);
                  setColor(cr, hex(0x1B2733));
                  cairo_fill(cr);
@@ -344,7 +345,13 @@ Skeleton brindlewick() {
                  setColor(cr, pal::gold);
                  cairo_fill(cr);
              }
-             iconOutlined(cr, Icon::Next, 392, 69, 70, pal::white, darker(pal::teal, 0.45), 3);
+             iconOutlined(cr, Icon::Next, 300, 69, 60, pal::white, darker(pal::teal, 0.45), 3);
+             cairo_arc(cr, 400, 69, 40, 0, 2 * M_PI);
+             setColor(cr, darker(pal::teal, 0.35));
+             cairo_fill(cr);
+             cairo_arc(cr, 400, 69, 34, 0, 2 * M_PI);
+             setColor(cr, lighter(pal::teal, 0.1));
+             cairo_fill(cr);
          }},
     };
     for (int i = 0; i < 6; ++i) {
