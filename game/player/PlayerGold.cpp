@@ -94,7 +94,13 @@ void PlayerInfo::setPids(const char* texts) {
     while (*p != '\0' && slot < pids.size()) {
         const char* end = std::strchr(p, '|');
         size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (len > 0) pids[slot++].assign(p, len);
+        size_t kept = len;
+        if (kept > kMaxPriceTextBytes) {
+            // Cut before a UTF-8 continuation byte, never inside a character.
+            kept = kMaxPriceTextBytes;
+            while (kept > 0 && (static_cast<unsigned char>(p[kept]) & 0xC0) == 0x80) --kept;
+        }
+        if (len > 0) pids[slot++].assign(p, kept);
         if (!end) break;
         p = end + 1;
     }

@@ -27,6 +27,9 @@ public:
     static constexpr std::array<int32_t, 6> kPackGold = {300, 500, 1100, 3600, 6500, 15000};
     static constexpr int32_t kRewardedAdGold = 30;
     static constexpr int32_t kMaxLeaderboardScore = 993399;
+    // Longest price text kept from the store (bytes): a price is a few characters, and every shop
+    // build draws all six, so a text of any length from the platform would stall each screen.
+    static constexpr size_t kMaxPriceTextBytes = 48;
 
     static PlayerInfo* getInstance();
     static void releaseInstance();

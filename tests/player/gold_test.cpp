@@ -132,8 +132,14 @@ TEST_F(Gold, PriceTexts) {
     std::string many;
     for (int i = 0; i < 5000; ++i) many += std::to_string(i) + "|";
     p->setPids((huge + "|" + many).c_str());
-    EXPECT_EQ(p->pids[0], huge);
+    // A price text is short; a huge one is cut, so the shop's labels stay cheap to draw.
+    EXPECT_EQ(p->pids[0], std::string(PlayerInfo::kMaxPriceTextBytes, 'w'));
     EXPECT_EQ(p->pids[5], "4");
+    // The cut never splits a character: 47 bytes of 'e' and a two-byte letter keep only the 'e's.
+    std::string accented = std::string(PlayerInfo::kMaxPriceTextBytes - 1, 'e') + "\xc3\xa9" + "|$1";
+    p->setPids(accented.c_str());
+    EXPECT_EQ(p->pids[0], std::string(PlayerInfo::kMaxPriceTextBytes - 1, 'e'));
+    EXPECT_EQ(p->pids[1], "$1");
     p->setPids(nullptr);
     EXPECT_EQ(p->pids[5], "4");
 }
