@@ -7,6 +7,8 @@
 
 #include "desktop/Options.h"
 #include "desktop/Session.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
 
 int runBrindlewick(int argc, char** argv) {
     Options o;
