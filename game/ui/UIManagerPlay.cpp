@@ -222,7 +222,7 @@ constexpr eng::Color3B kHintTrailTint{255, 205, 80};
 }  // namespace
 
 void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!scene || !playui::playSceneCurrent()) return;
     // A faint strip of the finished lines' picture along the walked line, under the pins.
     auto strip = playui::picture("inGame/ingame_line.webp");
