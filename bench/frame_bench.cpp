@@ -1,4 +1,6 @@
-// One headless frame (update + draw with the software renderer) over a scene of 5,000 sprites.
+// A synthetic scene of 5,000 moving sprites: its update alone (what a headless frame costs, since
+// headless frames draw nothing), and its update plus a raster by SDL's software renderer (what a
+// headless screenshot of it costs). The real screens' frames are in menu_bench.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -60,13 +62,13 @@ void frames(benchmark::State& state, bool draw, bool turned) {
 }
 
 // Upright sprites moving (the interface's common case), and turning ones (board lines).
-void BM_FrameUpdateAndDrawUpright(benchmark::State& state) { frames(state, true, false); }
-void BM_FrameUpdateAndDrawTurning(benchmark::State& state) { frames(state, true, true); }
-void BM_FrameUpdateOnly(benchmark::State& state) { frames(state, false, true); }
+void BM_SyntheticSceneScreenshotUpright(benchmark::State& state) { frames(state, true, false); }
+void BM_SyntheticSceneScreenshotTurning(benchmark::State& state) { frames(state, true, true); }
+void BM_SyntheticSceneHeadlessFrame(benchmark::State& state) { frames(state, false, true); }
 
 }  // namespace
 
-BENCHMARK(BM_FrameUpdateAndDrawUpright)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameUpdateAndDrawTurning)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameUpdateOnly)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticSceneScreenshotUpright)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticSceneScreenshotTurning)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticSceneHeadlessFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

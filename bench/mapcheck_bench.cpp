@@ -1,15 +1,23 @@
 // The path check's speed: the plain reference search against the fast one on seeded hard boards,
-// then the fast one alone on larger boards. Prints per-board figures and, last, the median speedup.
+// the fast one alone on larger boards, on the shipped boards, on boards built around one-way pairs
+// whose counts meet, and against a plain Euler-trail search on two-way boards. Prints per-set
+// figures, then the worst time on the hard boards and, last, the median speedup.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/hard_boards.h"
 #include "game/puzzle/line_table.h"
+#include "game/puzzle/map_format.h"
 #include "game/puzzle/path_check.h"
 
 namespace {
@@ -153,6 +161,13 @@ bool sameResult(const puzzle::PathCheckResult& a, const puzzle::PathCheckResult&
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// This thread's processor time: what one core spends, whatever else the machine runs meanwhile.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 // Median time of one fast check, repeated until the repeats add up to at least 50 ms.
 double fastSeconds(const Board& b, puzzle::PathCheckResult& out) {
     std::vector<double> runs;
@@ -198,11 +213,168 @@ int selectHardSet(int from, int to) {
     return 0;
 }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size();
+    return m % 2 ? v[m / 2] : (v[m / 2 - 1] + v[m / 2]) / 2;
+}
+
+// The shipped boards, read from the built resource tree.
+std::vector<Board> shippedBoards() {
+    std::vector<Board> out;
+    const std::filesystem::path dir = std::filesystem::path(BW_BENCH_RESOURCE_DIR) / "data";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind("map_stage", 0) == 0) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream text;
+        text << in.rdbuf();
+        puzzle::MapReadResult r = puzzle::readMap(text.str());
+        if (!r.parsed) continue;
+        Board b;
+        b.n = r.data.pinNumber;
+        b.table = r.data.map;
+        b.lines = puzzle::linesFromTable(b.table);
+        for (const auto& l : b.lines) b.passes += l.demandedPasses;
+        b.kind = f.filename().string();
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+bool allTwoWay(const Board& b) {
+    return std::all_of(b.lines.begin(), b.lines.end(), [](const puzzle::LineRecord& l) { return l.twoWay; });
+}
+
+// The plain limit on two-way boards: Hierholzer's search over a k-pass line as k parallel edges,
+// from the first odd pin. It reads the board from its table, as the check does. Returns the number
+// of passes in the trail it found.
+size_t hierholzer(const Board& b) {
+    const int n = b.n;
+    std::vector<int> degree(static_cast<size_t>(n), 0);
+    std::vector<std::pair<int, int>> edges;
+    for (int a = 0; a < n; ++a)
+        for (int c = a + 1; c < n; ++c)
+            for (int k = 0; k < b.table.at(a, c); ++k) {
+                edges.push_back({a, c});
+                ++degree[static_cast<size_t>(a)];
+                ++degree[static_cast<size_t>(c)];
+            }
+    std::vector<int> first(static_cast<size_t>(n) + 1, 0);
+    for (int v = 0; v < n; ++v)
+        first[static_cast<size_t>(v) + 1] = first[static_cast<size_t>(v)] + degree[static_cast<size_t>(v)];
+    std::vector<int> fill(first.begin(), first.end() - 1), incident(edges.size() * 2);
+    for (size_t e = 0; e < edges.size(); ++e) {
+        incident[static_cast<size_t>(fill[static_cast<size_t>(edges[e].first)]++)] = static_cast<int>(e);
+        incident[static_cast<size_t>(fill[static_cast<size_t>(edges[e].second)]++)] = static_cast<int>(e);
+    }
+    int start = 0;
+    for (int v = n - 1; v >= 0; --v)
+        if (degree[static_cast<size_t>(v)] % 2) start = v;
+    std::vector<char> used(edges.size(), 0);
+    std::vector<int> next(first.begin(), first.end() - 1), stack{start}, trail;
+    trail.reserve(edges.size() + 1);
+    while (!stack.empty()) {
+        const int v = stack.back();
+        int& i = next[static_cast<size_t>(v)];
+        while (i < first[static_cast<size_t>(v) + 1] && used[static_cast<size_t>(incident[static_cast<size_t>(i)])])
+            ++i;
+        if (i == first[static_cast<size_t>(v) + 1]) {
+            trail.push_back(v);
+            stack.pop_back();
+        } else {
+            const int e = incident[static_cast<size_t>(i)];
+            used[static_cast<size_t>(e)] = 1;
+            const auto& ed = edges[static_cast<size_t>(e)];
+            stack.push_back(ed.first == v ? ed.second : ed.first);
+        }
+    }
+    return trail.size() - 1;
+}
+
+// Median time of `f`, repeated until the repeats add up to at least 20 ms.
+template <class F>
+double medianSeconds(F&& f) {
+    std::vector<double> runs;
+    double total = 0;
+    while (total < 0.02 || runs.size() < 3) {
+        auto t0 = Clock::now();
+        f();
+        const double s = seconds(t0);
+        runs.push_back(s);
+        total += s;
+        if (runs.size() >= 5000) break;
+    }
+    return median(runs);
+}
+
+// Our check's time over the plain search's on each two-way board, summed over the set.
+void sideBySide(const char* name, const std::vector<Board>& boards) {
+    double ours = 0, plain = 0;
+    int passes = 0, maxPins = 0;
+    size_t sink = 0;
+    for (const Board& b : boards) {
+        ours += medianSeconds([&] { sink += puzzle::mapCheck(b.n, b.table, b.lines).answer.size(); });
+        plain += medianSeconds([&] { sink += hierholzer(b); });
+        passes += b.passes;
+        maxPins = std::max(maxPins, b.n);
+    }
+    std::printf(
+        "%s: %zu two-way boards (up to %d pins, %.0f passes on average): ours %.3f ms, Hierholzer %.3f ms, "
+        "ours over Hierholzer %.1fx%s\n",
+        name, boards.size(), maxPins, boards.empty() ? 0.0 : passes * 1.0 / boards.size(), ours * 1e3, plain * 1e3,
+        plain > 0 ? ours / plain : 0.0, sink == 0 ? " (no trails)" : "");
+}
+
+// Random two-way boards: a closed or open random walk over near neighbours, each pass one more on
+// its line (up to 3), so the board holds a stroke.
+Board twoWayBoard(std::mt19937& rng, int pins, int passes) {
+    Board b;
+    b.n = pins;
+    b.table = PinPairTable(pins);
+    const int cols = std::max(3, static_cast<int>(std::sqrt(pins * 1.0)));
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int cur = pick(0, pins - 1), made = 0;
+    for (int tries = 0; made < passes && tries < passes * 50; ++tries) {
+        const int dx = pick(-1, 1), dy = pick(-1, 1);
+        const int x = cur % cols + dx, y = cur / cols + dy;
+        const int nxt = y * cols + x;
+        if ((dx == 0 && dy == 0) || x < 0 || x >= cols || y < 0 || nxt >= pins) continue;
+        if (b.table.at(cur, nxt) >= 3) continue;
+        ++b.table.at(cur, nxt);
+        ++b.table.at(nxt, cur);
+        ++made;
+        cur = nxt;
+    }
+    std::vector<int> keep;
+    for (int v = 0; v < pins; ++v) {
+        bool used = false;
+        for (int w = 0; w < pins; ++w) used = used || b.table.at(v, w) > 0;
+        if (used) keep.push_back(v);
+    }
+    PinPairTable packed(static_cast<int>(keep.size()));
+    for (size_t i = 0; i < keep.size(); ++i)
+        for (size_t j = 0; j < keep.size(); ++j)
+            packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
+    b.n = static_cast<int>(keep.size());
+    b.table = packed;
+    b.lines = puzzle::linesFromTable(b.table);
+    for (const auto& l : b.lines) b.passes += l.demandedPasses;
+    b.kind = "two-way";
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // --select FROM TO lists which candidates belong to the hard set (slow: the reference runs).
     if (argc == 4 && std::string(argv[1]) == "--select") return selectHardSet(std::atoi(argv[2]), std::atoi(argv[3]));
+    // --no-reference leaves out the slow first set (and so the last line).
+    const bool withReference = !(argc == 2 && std::string(argv[1]) == "--no-reference");
 
     std::printf("set 1: %zu hard boards (seed %u; 10-25 pins, 30-90 passes), reference vs fast\n", kHardSet.size(),
                 kHardSeed);
@@ -211,6 +383,7 @@ int main(int argc, char** argv) {
     std::vector<double> ratios;
     int differ = 0, solvedCount = 0, skipped = 0;
     for (int k : kHardSet) {
+        if (!withReference) break;
         Board b = candidate(kHardSeed, k, 10, 25, 30, 90);
         auto t0 = Clock::now();
         auto ref = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Reference,
@@ -271,6 +444,72 @@ int main(int argc, char** argv) {
                 sum / kLargeBoards * 1e3, worst * 1e3, worstPins, worstPasses, worstKind.c_str());
     std::printf("mapcheck fast worst time on the second set: %.6f s\n", worst);
 
+    std::printf("\n");
+
+    // The shipped boards.
+    const std::vector<Board> shipped = shippedBoards();
+    {
+        std::vector<double> times;
+        double worstShipped = 0;
+        int refused = 0, ok = 0, maxPins = 0;
+        for (const Board& b : shipped) {
+            puzzle::PathCheckResult r;
+            times.push_back(medianSeconds([&] { r = puzzle::mapCheck(b.n, b.table, b.lines); }));
+            worstShipped = std::max(worstShipped, times.back());
+            refused += r.aborted;
+            ok += r.ok;
+            maxPins = std::max(maxPins, b.n);
+        }
+        std::printf("shipped boards: %zu (up to %d pins), %d solved, %d too hard; median %.4f ms, worst %.4f ms\n",
+                    shipped.size(), maxPins, ok, refused, median(times) * 1e3, worstShipped * 1e3);
+    }
+
+    // Side by side with the plain Euler-trail search on two-way boards.
+    {
+        std::vector<Board> twoWay;
+        for (const Board& b : shipped)
+            if (allTwoWay(b)) twoWay.push_back(b);
+        sideBySide("shipped", twoWay);
+        std::mt19937 rng(2026);
+        std::vector<Board> random;
+        for (int pins : {50, 100, 150, 200})
+            for (int k = 0; k < 5; ++k) random.push_back(twoWayBoard(rng, pins, pins * 3));
+        sideBySide("random", random);
+    }
+    std::printf("\n");
+
+    // Boards built around one-way pairs whose counts meet: a forced order of passes, 20 to 64 pins,
+    // solvable and not. Each is checked once, as the editor would.
+    constexpr int kHardBoards = 200;
+    std::vector<double> hardTimes;
+    double hardWorst = 0, hardWorstWall = 0;
+    int hardRefused = 0, hardSolved = 0, hardWorstPins = 0, hardWorstPasses = 0, hardWorstSeed = 0;
+    for (int seed = 0; seed < kHardBoards; ++seed) {
+        hardboards::Board b = hardboards::make(static_cast<uint32_t>(seed), 20, 64, 2, 9);
+        auto t0 = Clock::now();
+        const double c0 = threadSeconds();
+        auto r = puzzle::mapCheck(b.n, b.table, b.lines);
+        const double s = threadSeconds() - c0;
+        hardWorstWall = std::max(hardWorstWall, seconds(t0));
+        hardTimes.push_back(s);
+        hardRefused += r.aborted;
+        hardSolved += r.ok;
+        if (s > hardWorst) {
+            hardWorst = s;
+            hardWorstPins = b.n;
+            hardWorstPasses = b.passes;
+            hardWorstSeed = seed;
+        }
+    }
+    std::printf(
+        "hard boards (seeds 0-%d; 20-64 pins): %d solved, %d No Root or odd, %d refused as too hard to check; "
+        "worst seed %d (%d pins, %d passes); worst wall-clock time %.2f ms\n",
+        kHardBoards - 1, hardSolved, kHardBoards - hardSolved - hardRefused, hardRefused, hardWorstSeed, hardWorstPins,
+        hardWorstPasses, hardWorstWall * 1e3);
+    std::printf("mapcheck worst: %.2f ms on %d hard boards (median %.2f ms; time of one core)\n", hardWorst * 1e3,
+                kHardBoards, median(hardTimes) * 1e3);
+
+    if (!withReference) return 0;
     if (ratios.empty()) {
         std::printf("mapcheck speedup over reference: no boards measured\n");
         return 1;

@@ -1,4 +1,6 @@
-// The main menu: building it with its 1000 stage buttons, and one headless frame while the list is dragged.
+// The main menu: building it with its 1000 stage buttons (pictures already decoded, decoded cold, and
+// with the daily gift due), and its frames: while the list is dragged, and idle with the daily gift
+// open, each without drawing, counting draw calls, and rasterised by SDL's software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScrollView.h"
+#include "engine/Texture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "game/menu/MainScene.h"
 #include "game/player/PlayerInfo.h"
@@ -42,21 +45,54 @@ void prepare() {
     p->challengeStageNumber = 400;
 }
 
-void BM_BuildMainMenu(benchmark::State& state) {
+// The player was last here yesterday, so the next menu built opens the daily gift.
+void giftDue() {
+    std::time_t now = eng::Clock::nowSeconds();
+    std::tm local{};
+    localtime_r(&now, &local);
+    PlayerInfo::getInstance()->lastContactDay = local.tm_yday == 0 ? 364 : local.tm_yday - 1;
+}
+
+// The player was already here today: no gift.
+void giftTaken() {
+    std::time_t now = eng::Clock::nowSeconds();
+    std::tm local{};
+    localtime_r(&now, &local);
+    PlayerInfo::getInstance()->lastContactDay = local.tm_yday;
+}
+
+enum class Build { Warm, Cold, Gift };
+
+void buildMainMenu(benchmark::State& state, Build kind) {
     prepare();
     auto& d = eng::Director::getInstance();
     d.reset();
+    giftTaken();
     // Pictures are decoded once per run; the first build pays for that.
     auto warm = MainScene::createScene();
     for (auto _ : state) {
+        state.PauseTiming();
+        if (kind == Build::Cold) eng::TextureCache::getInstance().removeAll();
+        if (kind == Build::Gift) giftDue();
+        const int decodedBefore = eng::TextureCache::getInstance().decodeCount();
+        state.ResumeTiming();
         auto scene = MainScene::createScene();
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
+        state.counters["picturesDecoded"] = eng::TextureCache::getInstance().decodeCount() - decodedBefore;
         scene.reset();
         state.ResumeTiming();
     }
+    giftTaken();
     d.reset();
 }
+
+// Every picture already decoded (a later visit to the menu).
+void BM_BuildMainMenu(benchmark::State& state) { buildMainMenu(state, Build::Warm); }
+// Every picture decoded again (the first visit after start-up).
+void BM_BuildMainMenuColdPictures(benchmark::State& state) { buildMainMenu(state, Build::Cold); }
+// The first visit of a day: the daily gift opens with the menu.
+void BM_BuildMainMenuWithDailyGift(benchmark::State& state) { buildMainMenu(state, Build::Gift); }
 
 // Takes the draw calls without rasterising them: what the scene graph costs a GPU-backed frame.
 class CountingRenderer : public eng::Renderer {
@@ -111,6 +147,29 @@ void scrollingFrames(benchmark::State& state, Draw draw) {
     d.reset();
 }
 
+// The menu idle with the daily gift open over it, rasterised by SDL's software renderer.
+void BM_MainMenuFrameWithDailyGiftSoftware(benchmark::State& state) {
+    prepare();
+    auto& d = eng::Director::getInstance();
+    d.reset();
+    giftDue();
+    d.runWithScene(MainScene::createScene());
+    d.update(1.0f / 60.0f);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        eng::SdlRenderer software(sdl, eng::Size(720, 1280));
+        for (auto _ : state) {
+            d.update(1.0f / 60.0f);
+            d.draw(software);
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    giftTaken();
+    d.reset();
+}
+
 // The headless frame: input, schedules, actions (the headless backend draws only for screenshots).
 void BM_MainMenuFrameWhileScrolling(benchmark::State& state) { scrollingFrames(state, Draw::None); }
 // The same frame with the scene drawn to a renderer that only counts.
@@ -121,6 +180,9 @@ void BM_MainMenuFrameWhileScrollingSoftware(benchmark::State& state) { scrolling
 }  // namespace
 
 BENCHMARK(BM_BuildMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMainMenuColdPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMainMenuWithDailyGift)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrameWithDailyGiftSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuFrameWhileScrolling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainMenuFrameWhileScrollingDrawCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainMenuFrameWhileScrollingSoftware)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,8 @@
 #include "desktop/DesktopPlatform.h"
 #include "engine/Log.h"
 #include "game/agree/AgreeManager.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/ContentServer.h"
-#include "game/promo/MoreManager.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "game/promo/MoreManager.h"
+#include "game/board/MoreManager.h"
 
 namespace {
 bool wholeInt(const std::string& s, int& out) {

@@ -7,6 +7,8 @@
 
 #include "desktop/Options.h"
 #include "desktop/Session.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
 
 int runBrindlewick(int argc, char** argv) {
     Options o;
@@ -46,8 +48,15 @@ int runBrindlewick(int argc, char** argv) {
         if (!o.screenshot.empty() && !backend.screenshot(o.screenshot)) status = 1;
     } else {
         // Plays until the window is closed or the game ends.
+        const auto started = std::chrono::steady_clock::now();
         while (runner.frame()) {
             if (o.headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (!o.headless) {
+            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const auto& d = eng::Director::getInstance();
+            eng::log("window: %.1f frames a second, %.1f drawn a second, over %.1f s", d.getTotalFrames() / secs,
+                     d.getDrawnFrames() / secs, secs);
         }
     }
     return status;

@@ -120,6 +120,16 @@ void Director::draw(Renderer& renderer) {
     renderer.endFrame();
 }
 
+bool Director::drawIfChanged(Renderer& renderer) {
+    draw(thisFrame);
+    if (lastFrameValid && thisFrame == lastFrame) return false;
+    thisFrame.replay(renderer);
+    std::swap(thisFrame, lastFrame);
+    lastFrameValid = true;
+    ++drawnFrames;
+    return true;
+}
+
 void Director::reset() {
     if (runningScene) {
         runningScene->onExit();
@@ -135,6 +145,8 @@ void Director::reset() {
     ending = false;
     animating = true;
     frames = 0;
+    drawnFrames = 0;
+    lastFrameValid = false;
 }
 
 }  // namespace eng

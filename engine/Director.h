@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/FrameRecord.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 
@@ -82,7 +83,15 @@ public:
     bool update(float dt);
     // Draws the running scene (and a transition) with the renderer.
     void draw(Renderer& renderer);
+    // Draws only when the frame would differ from the last one this drew (a node moved, changed,
+    // came or went, an action or animation moved something); true when it drew, and only then
+    // does a window need presenting.
+    bool drawIfChanged(Renderer& renderer);
+    // The next drawIfChanged draws whatever happens (the window lost its picture or its size).
+    void invalidateFrame() { lastFrameValid = false; }
     uint64_t getTotalFrames() const { return frames; }
+    // Frames drawIfChanged actually drew.
+    uint64_t getDrawnFrames() const { return drawnFrames; }
 
     // Drops every scene, schedule, action and listener (tests, shutdown).
     void reset();
@@ -104,6 +113,9 @@ private:
     bool ending = false;
     bool animating = true;
     uint64_t frames = 0;
+    uint64_t drawnFrames = 0;
+    FrameRecord lastFrame, thisFrame;
+    bool lastFrameValid = false;
 };
 
 }  // namespace eng

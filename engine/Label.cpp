@@ -25,10 +25,11 @@ constexpr int kProbeSize = 16;
 const char* const kCjkCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr long kCjkJapanese = 0, kCjkKorean = 1, kCjkSimplified = 2, kCjkTraditional = 3;
 
+// Latin, Cyrillic, Greek and Vietnamese need no script of their own: the library's default serves.
 const std::vector<SystemFont>& latinFaces() {
     static const std::vector<SystemFont> f = {
-        {"fonts/system.ttf", 0, "Latn"},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "Latn"},
+        {"fonts/system.ttf", 0, ""},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, ""},
     };
     return f;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/Director.h"
 #include "game/agree/AgreeManager.h"
-#include "game/app/IntroScene.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SceneLayer.h"
 #include "game/platform/Adapter.h"
 
@@ -137,7 +137,7 @@ void AgreeLayer::cb_button_touched(eng::Node* sender) {
             okButton->setEnabled(false);
             AgreeManager::getInstance()->cdn_data_save();
             Adapter::getInstance()->ump_consentRequest();
-            eng::Director::getInstance().replaceScene(IntroScene::createScene());
+            eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Intro));
             break;
         }
         default:

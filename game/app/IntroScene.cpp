@@ -5,11 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "game/app/StartTarget.h"
+#include "game/board/MoreManager.h"
 #include "game/board/SceneLayer.h"
 #include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
-#include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
 
 namespace {

@@ -60,7 +60,11 @@ public:
     bool deleteFile(int32_t stage, int32_t round);
 
     // ---- scenes register themselves when built; the references do not keep them alive ----
-    void setGameScene(const std::shared_ptr<GameScene>& scene) { gameScene = scene; }
+    template <class Scene>
+    void setGameScene(const std::shared_ptr<Scene>& scene) {
+        gameScene = scene;
+        gameSceneNode = scene;
+    }
     void setMapTool(const std::shared_ptr<MapTool>& scene) { mapTool = scene; }
     void setMainScene(const std::shared_ptr<MainScene>& scene) { mainScene = scene; }
     std::shared_ptr<GameScene> getGameScene() const { return gameScene.lock(); }
@@ -97,6 +101,8 @@ public:
 
     // ---- fields ----
     std::weak_ptr<GameScene> gameScene;
+    // The same play scene as a node, for pausing it.
+    std::weak_ptr<eng::Node> gameSceneNode;
     std::weak_ptr<MapTool> mapTool;
     std::weak_ptr<MainScene> mainScene;
     int32_t stageNumber = 0;

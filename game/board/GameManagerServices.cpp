@@ -4,7 +4,6 @@
 #include "engine/Clock.h"
 #include "game/board/GameManager.h"
 #include "game/platform/Adapter.h"
-#include "game/play/GameScene.h"
 
 namespace {
 // The C library's generator, seeded with the wall clock in whole seconds: --now makes draws repeatable.
@@ -40,7 +39,7 @@ void GameManager::showAdmob(bool banner, bool popupAd) {
 
 void GameManager::pauseGame() {
     if (sceneCode != kGameSceneCode) return;
-    auto scene = gameScene.lock();
+    auto scene = gameSceneNode.lock();
     if (scene && scene->isRunning()) scene->pause();
 }
 

@@ -9,9 +9,9 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SceneLayer.h"
 #include "game/board/SpriteManager.h"
-#include "game/menu/MainScene.h"
 #include "game/ui/UIManager.h"
 
 int32_t answerPoint = 0;
@@ -363,5 +363,5 @@ void MapTool::undoBtn(int which) {
 
 void MapTool::gotoMainScene(eng::Node*) {
     if (busy) return;
-    eng::Director::getInstance().replaceScene(MainScene::createScene());
+    eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::MainMenu));
 }

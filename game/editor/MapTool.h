@@ -15,6 +15,7 @@
 #include "game/board/Pin.h"
 #include "game/puzzle/board.h"
 #include "game/ui/MapToolModes.h"
+#include "game/ui/SceneControls.h"
 
 // Step of the answer preview.
 extern int32_t answerPoint;
@@ -25,7 +26,7 @@ extern std::deque<int32_t> _answerDeque;
 // The random generator's room for extra moves, then the extra moves still to add.
 extern int32_t count;
 
-class MapTool : public eng::Layer, public MapToolModes {
+class MapTool : public eng::Layer, public MapToolModes, public MapToolControls {
 public:
     static constexpr int32_t kNone = puzzle::kNone;
     static constexpr float kGrid = 20.0f;
@@ -65,23 +66,23 @@ public:
     void onKeyReleased(eng::KeyCode key);
 
     // Buttons.
-    void lineTeypBtn(int mode);
-    void nextStageBtn(eng::Node* sender);
-    void beforeStageBtn(eng::Node* sender);
-    void nextRoundBtn(eng::Node* sender);
-    void beforeRoundBtn(eng::Node* sender);
-    void saveBtn(eng::Node* sender);
-    void loadBtn(eng::Node* sender);
-    void deleteBtn(eng::Node* sender);
-    void randomBtn(eng::Node* sender);
-    void createBgBtn(eng::Node* sender);
-    void savePopUp_answerBtn(eng::Node* sender);
+    void lineTeypBtn(int mode) override;
+    void nextStageBtn(eng::Node* sender) override;
+    void beforeStageBtn(eng::Node* sender) override;
+    void nextRoundBtn(eng::Node* sender) override;
+    void beforeRoundBtn(eng::Node* sender) override;
+    void saveBtn(eng::Node* sender) override;
+    void loadBtn(eng::Node* sender) override;
+    void deleteBtn(eng::Node* sender) override;
+    void randomBtn(eng::Node* sender) override;
+    void createBgBtn(eng::Node* sender) override;
+    void savePopUp_answerBtn(eng::Node* sender) override;
     // 1 closes the random popup, 0 the save popup.
-    void undoBtn(int which);
-    void gotoMainScene(eng::Node* sender);
+    void undoBtn(int which) override;
+    void gotoMainScene(eng::Node* sender) override;
 
     // Number fields.
-    void numberInsertBtn(int field);
+    void numberInsertBtn(int field) override;
     void setKeybordInsertNumber(const std::string& text);
 
     // Answer preview step, every 0.7 s.

@@ -9,16 +9,14 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/board/GameManager.h"
+#include "game/board/MoreManager.h"
 #include "game/board/SafeareaManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SceneLayer.h"
 #include "game/board/SoundManager.h"
 #include "game/board/SpriteManager.h"
-#include "game/editor/MapTool.h"
 #include "game/platform/Adapter.h"
-#include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
-#include "game/promo/MoreManager.h"
-#include "game/promo/MoreScene.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -211,7 +209,7 @@ void MainScene::gotoGameScene(int stage) {
     gm->stageNumber = stage;
     storeListPosition();
     buttonSound();
-    eng::Director::getInstance().replaceScene(GameScene::createScene());
+    eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
 
 void MainScene::gotoMiniGameScene(eng::Node*) {
@@ -226,13 +224,13 @@ void MainScene::gotoMiniGameScene(eng::Node*) {
     gm->gameMode = GameManager::kChallengeMode;
     gm->stageNumber = stage;
     storeListPosition();
-    eng::Director::getInstance().replaceScene(GameScene::createScene());
+    eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
 
 void MainScene::gotoMapTool() {
     if (popupState != kNoPopup) return;
     SoundManager::getInstance()->offBgm();
-    eng::Director::getInstance().replaceScene(MapTool::createScene());
+    eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::MapTool));
 }
 
 void MainScene::onKeyPressed(eng::KeyCode key) {
@@ -367,7 +365,7 @@ void MainScene::moreGamesBtn(eng::Node*) {
     if (!MoreManager::getInstance()->isMoreViewOk()) return;
     GameManager::getInstance()->showAdmob(false, false);
     SoundManager::getInstance()->offBgm();
-    eng::Director::getInstance().replaceSceneWithFade(kMoreGamesFadeSeconds, MoreScene::createScene());
+    eng::Director::getInstance().replaceSceneWithFade(kMoreGamesFadeSeconds, flow::makeScene(flow::SceneId::More));
 }
 
 void MainScene::rewardBtn(eng::Node*) {

@@ -1,9 +1,9 @@
-// Sends go out through AndroidManager; incoming messages reach the player record and the game manager.
+// Sends go out through AndroidManager; incoming messages go to the receivers the higher floors set.
 #include "game/platform/Adapter.h"
 
-#include "game/board/GameManager.h"
+#include <utility>
+
 #include "game/platform/AndroidManager.h"
-#include "game/player/PlayerInfo.h"
 
 Adapter* Adapter::getInstance() {
     // Never destroyed: the platform side may call in until the process ends.
@@ -23,23 +23,31 @@ void Adapter::send(int code, const std::string& text, int value) {
     AndroidManager::getInstance()->callJavaISI(code, text, value);
 }
 
+void Adapter::setReceivers(BridgeReceivers r) { receivers = std::move(r); }
+
+namespace {
+template <class F, class... Args>
+void tell(const F& receiver, Args... args) {
+    if (receiver) receiver(args...);
+}
+}  // namespace
+
 void Adapter::receive(int code) {
-    PlayerInfo* player = PlayerInfo::getInstance();
     switch (code) {
         case REWARDED_AD_DONE:
-            player->receiveAdmobReward();
+            tell(receivers.rewardedAdDone);
             break;
         case REWARDED_AD_READY:
-            player->setRewardAdMob();
+            tell(receivers.rewardedAdReady);
             break;
         case SIGN_IN:
-            player->setSignIn(true);
+            tell(receivers.signIn, true);
             break;
         case SIGN_OUT:
-            player->setSignIn(false);
+            tell(receivers.signIn, false);
             break;
         case PAUSE_GAME:
-            GameManager::getInstance()->pauseGame();
+            tell(receivers.pauseGame);
             break;
         default:
             break;
@@ -47,23 +55,20 @@ void Adapter::receive(int code) {
 }
 
 void Adapter::receive(int code, int value) {
-    if (code == PURCHASE_GOLD && value >= 0 && value <= 5) {
-        PlayerInfo::getInstance()->purchaseGold(value);
-    }
+    if (code == PURCHASE_GOLD && value >= 0 && value <= 5) tell(receivers.purchaseGold, value);
 }
 
 void Adapter::receive(int code, const char* text) {
     if (text == nullptr) return;
-    PlayerInfo* player = PlayerInfo::getInstance();
     switch (code) {
         case REWARD_CLAIM:
-            player->addGold(text);
+            tell(receivers.rewardClaim, text);
             break;
         case PRODUCT_PRICES:
-            player->setPids(text);
+            tell(receivers.productPrices, text);
             break;
         case LOAD_SAVE_DATA:
-            player->load(text);
+            tell(receivers.loadSaveData, text);
             break;
         default:
             break;
@@ -72,8 +77,15 @@ void Adapter::receive(int code, const char* text) {
 
 void Adapter::callBackAchievement(const char* id) {
     if (id == nullptr) return;
-    PlayerInfo::getInstance()->setAchievement(id);
+    tell(receivers.achievement, id);
 }
+
+void Adapter::receiveMoreSet(const char* idKey, const char* imgType, const char* country, const char* ownId,
+                             const char* fifth, int layout, int noPage) {
+    tell(receivers.moreSet, idKey, imgType, country, ownId, fifth, layout, noPage);
+}
+
+void Adapter::receiveInstallPackage(const char* packageName) { tell(receivers.installPackage, packageName); }
 
 std::string Adapter::getLanguge() { return AndroidManager::getInstance()->getLanguge(); }
 

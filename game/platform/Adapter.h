@@ -1,8 +1,27 @@
 // The game's side of the numbered message bridge: sends, incoming dispatch, queries and consent calls.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/platform/BridgeMessage.h"
+
+// Where received messages go: the higher floors (the record, the game manager, the cross-promotion)
+// set these at start; unset, a message reaches nobody.
+struct BridgeReceivers {
+    std::function<void()> rewardedAdDone;
+    std::function<void()> rewardedAdReady;
+    std::function<void(bool signedIn)> signIn;
+    std::function<void()> pauseGame;
+    std::function<void(int pack)> purchaseGold;
+    std::function<void(const char* amount)> rewardClaim;
+    std::function<void(const char* texts)> productPrices;
+    std::function<void(const char* document)> loadSaveData;
+    std::function<void(const char* id)> achievement;
+    std::function<void(const char* idKey, const char* imgType, const char* country, const char* ownId,
+                       const char* fifth, int layout, int noPage)>
+        moreSet;
+    std::function<void(const char* packageName)> installPackage;
+};
 
 class Adapter {
 public:
@@ -20,6 +39,11 @@ public:
     void receive(int code, int value);
     void receive(int code, const char* text);
     void callBackAchievement(const char* id);
+    // The cross-promotion's two calls from the platform side.
+    void receiveMoreSet(const char* idKey, const char* imgType, const char* country, const char* ownId,
+                        const char* fifth, int layout, int noPage);
+    void receiveInstallPackage(const char* packageName);
+    void setReceivers(BridgeReceivers r);
 
     std::string getLanguge();
     std::string getVersion();
@@ -30,4 +54,5 @@ public:
 
 private:
     Adapter() = default;
+    BridgeReceivers receivers;
 };

@@ -14,8 +14,9 @@
 #include "game/board/Pin.h"
 #include "game/puzzle/board.h"
 #include "game/puzzle/stroke.h"
+#include "game/ui/SceneControls.h"
 
-class GameScene : public eng::Layer {
+class GameScene : public eng::Layer, public InGameControls {
 public:
     static constexpr int kNone = puzzle::kNone;
     using enum GameManager::GameMode;
@@ -78,39 +79,39 @@ public:
     void roundWaitTime(float dt);
     void nextRound();
     void nextStage();
-    void nextStageBtn(eng::Node* sender);
+    void nextStageBtn(eng::Node* sender) override;
 
     // Hint, undo and reset.
-    void hintBtn(eng::Node* sender);
+    void hintBtn(eng::Node* sender) override;
     void hintAction(float dt);
-    void undoBtn(eng::Node* sender);
-    void resetBtn(eng::Node* sender);
+    void undoBtn(eng::Node* sender) override;
+    void resetBtn(eng::Node* sender) override;
     void resetLinesMoveingCount();
     void removeLineStack();
 
     // Challenge mode.
     void miniGameModeTimer(float dt);
     void miniEnd();
-    void goOnMiniBtn(eng::Node* sender, bool continueRun);
+    void goOnMiniBtn(eng::Node* sender, bool continueRun) override;
 
     // Menus, popups and their buttons.
-    void pauseBtn(eng::Node* sender);
-    void resumeBtn(eng::Node* sender);
-    void retryPopUpBtn(eng::Node* sender);
-    void closeRetryPopUpBtn(eng::Node* sender);
-    void mainPopUpBtn(eng::Node* sender);
-    void closeMainPopUpBtn(eng::Node* sender);
-    void retryBtn(eng::Node* sender);
-    void menuBtn(eng::Node* sender);
-    void bgmBtn(eng::Node* sender);
-    void effectBtn(eng::Node* sender);
-    void shareBtn(eng::Node* sender);
-    void rewardBtn(eng::Node* sender);
-    void cashBtn(eng::Node* sender, int type);
-    void gotoReviewBtn(eng::Node* sender);
-    void closeReviewPopUpBtn(eng::Node* sender);
-    void tutorialBtn(eng::Node* sender);
-    void gbBtn(eng::Node* sender);
+    void pauseBtn(eng::Node* sender) override;
+    void resumeBtn(eng::Node* sender) override;
+    void retryPopUpBtn(eng::Node* sender) override;
+    void closeRetryPopUpBtn(eng::Node* sender) override;
+    void mainPopUpBtn(eng::Node* sender) override;
+    void closeMainPopUpBtn(eng::Node* sender) override;
+    void retryBtn(eng::Node* sender) override;
+    void menuBtn(eng::Node* sender) override;
+    void bgmBtn(eng::Node* sender) override;
+    void effectBtn(eng::Node* sender) override;
+    void shareBtn(eng::Node* sender) override;
+    void rewardBtn(eng::Node* sender) override;
+    void cashBtn(eng::Node* sender, int type) override;
+    void gotoReviewBtn(eng::Node* sender) override;
+    void closeReviewPopUpBtn(eng::Node* sender) override;
+    void tutorialBtn(eng::Node* sender) override;
+    void gbBtn(eng::Node* sender) override;
     void pauseGame();
     void resumeGame();
     void retry();
@@ -124,10 +125,8 @@ public:
     const std::shared_ptr<eng::Node>& getInputNode() const { return inputNode; }
 
     int32_t playState = kPlaying;
-    int32_t gameMode = kNone;
     int32_t stageNumber = kNone;
     int32_t maxRound = kNone;
-    int32_t roundNumber = 1;
     std::shared_ptr<puzzle::PinPairTable> mapArray;
     float roundEndDelay = 0.0f;
     std::deque<Pin> pins;

@@ -4,8 +4,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SoundManager.h"
-#include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
@@ -159,7 +159,7 @@ void GameScene::setStageListPosition() {
 
 void GameScene::gotoMainMenu() {
     if (gameMode == kStageMode) setStageListPosition();
-    eng::Director::getInstance().replaceScene(MainScene::createScene());
+    eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::MainMenu));
 }
 
 void GameScene::retryBtn(eng::Node*) {

@@ -4,11 +4,9 @@
 #include <limits>
 
 #include "engine/Log.h"
-#include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerScreens.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 int32_t saturate(int64_t v) {
@@ -34,7 +32,8 @@ int32_t parseAmount(const char* s) {
 
 bool PlayerInfo::outGold(int amount) {
     if (amount < 0 || static_cast<int64_t>(gold) - amount < 0) {
-        Adapter::getInstance()->send(SHOW_MESSAGE, UIManager::getInstance()->getText(UIManager::kTextNotEnoughGold));
+        const auto& text = playerScreens().notEnoughGoldText;
+        Adapter::getInstance()->send(SHOW_MESSAGE, text ? text() : std::string());
         return false;
     }
     gold -= amount;
@@ -44,13 +43,7 @@ bool PlayerInfo::outGold(int amount) {
 }
 
 void PlayerInfo::refreshGoldLabel() {
-    UIManager* ui = UIManager::getInstance();
-    int code = currentSceneCode();
-    if (ui->hasMainScene() && code == kSceneMain) {
-        ui->changeMainGoldLabel();
-    } else if (ui->hasInGameScene() && code == kScenePlay) {
-        ui->changeInGameGoldLabel();
-    }
+    if (const auto& changed = playerScreens().goldLabelChanged) changed();
 }
 
 void PlayerInfo::addGold(int amount) {
@@ -63,18 +56,18 @@ void PlayerInfo::addGold(const char* amount) {
     if (amount == nullptr) return;
     if (std::strcmp(amount, "-1") == 0) {
         eng::log("REWARD: -1");
-        openMainRewardPopUp(0);
+        if (const auto& opened = playerScreens().rewardPopupOpened) opened(0);
         return;
     }
     int32_t value = parseAmount(amount);
     gold = saturate(static_cast<int64_t>(gold) + value);
-    openMainRewardPopUp(value);
+    if (const auto& opened = playerScreens().rewardPopupOpened) opened(value);
 }
 
 void PlayerInfo::purchaseGold(int pack) {
     if (pack >= 0 && pack < static_cast<int>(kPackGold.size())) {
         addGold(kPackGold[static_cast<size_t>(pack)]);
-        SoundManager::getInstance()->onEffect(SoundManager::kPurchaseEffect);
+        if (const auto& bought = playerScreens().goldPurchased) bought();
     }
     eng::log("gold : %d", gold);
 }

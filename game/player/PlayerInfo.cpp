@@ -17,11 +17,9 @@
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/SafeMath.h"
-#include "game/board/SoundManager.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerScreens.h"
 #include "game/player/Uuid.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 PlayerInfo* gInstance = nullptr;
@@ -214,7 +212,7 @@ void PlayerInfo::load(const char* document) {
     eng::log("load(S) :: change");
     saveVersion = v;
     readDocument(*this, doc);
-    if (currentSceneCode() == kSceneMain) UIManager::getInstance()->changeMainGoldLabel();
+    if (const auto& restored = playerScreens().recordRestored) restored();
 }
 
 std::string PlayerInfo::toDocument() const {
@@ -318,11 +316,7 @@ bool PlayerInfo::setLastContactYear(int) { return false; }
 void PlayerInfo::setBgm(bool on) {
     if (on == Bgm) return;
     Bgm = on;
-    if (on) {
-        SoundManager::getInstance()->onBgm();
-    } else {
-        SoundManager::getInstance()->offBgm();
-    }
+    if (const auto& switched = playerScreens().musicSwitched) switched(on);
     save();
 }
 
@@ -334,13 +328,7 @@ void PlayerInfo::setEffect(bool on) {
 
 void PlayerInfo::setSignIn(bool on) {
     if (on == signIn) return;
-    if (currentSceneCode() == kSceneMain) {
-        if (signIn) {
-            UIManager::getInstance()->inMainSign();
-        } else {
-            UIManager::getInstance()->outMainSign();
-        }
-    }
+    if (const auto& changed = playerScreens().signInButtonChanged) changed(signIn);
     signIn = on;
 }
 

@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SceneLayer.h"
-#include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 
 namespace {
@@ -149,7 +149,7 @@ bool MoreScene::init() {
 void MoreScene::leave() {
     if (leaving) return;
     leaving = true;
-    eng::Director::getInstance().replaceSceneWithFade(kFadeSeconds, MainScene::createScene());
+    eng::Director::getInstance().replaceSceneWithFade(kFadeSeconds, flow::makeScene(flow::SceneId::MainMenu));
 }
 
 void MoreScene::callback_btn(int id) {

@@ -8,7 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "game/promo/MoreManager.h"
+#include "game/board/MoreManager.h"
 
 class MoreScene : public eng::Layer {
 public:

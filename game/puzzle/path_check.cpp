@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 
 namespace puzzle {
 
@@ -169,7 +170,7 @@ public:
         path.assign(static_cast<size_t>(steps) + 1, kNone);
         path[static_cast<size_t>(steps)] = start;
         ++stats.nodes;
-        if (!viable(start, steps) || spent()) {
+        if (!viable(start, steps, -1, false) || spent()) {
             r.stats = stats;
             r.aborted = spent();
             return r;
@@ -179,10 +180,11 @@ public:
             uint32_t next;
             int32_t child;
             bool two;
+            bool walkable;  // the state passed the every-pass test
         };
         std::vector<Frame> stack;
         stack.reserve(static_cast<size_t>(steps) + 1);
-        stack.push_back({start, 0, -1, false});
+        stack.push_back({start, 0, -1, false, lastWalkable});
         while (!stack.empty()) {
             Frame& f = stack.back();
             const int32_t left = steps - static_cast<int32_t>(stack.size() - 1);
@@ -190,7 +192,7 @@ public:
                 undo(f.pin, f.child, f.two);
                 f.child = -1;
             }
-            const std::vector<int32_t>& nb = adjacent[static_cast<size_t>(f.pin)];
+            const std::span<const int32_t> nb = neighbours(f.pin);
             bool descended = false;
             while (f.next < nb.size()) {
                 const int32_t v = nb[f.next++];
@@ -208,14 +210,14 @@ public:
                     return r;
                 }
                 ++stats.nodes;
-                const bool alive = viable(v, left - 1);
+                const bool alive = viable(v, left - 1, f.pin, f.walkable);
                 if (spent()) {
                     r.stats = stats;
                     r.aborted = true;
                     return r;
                 }
                 if (alive) {
-                    stack.push_back({v, 0, -1, false});
+                    stack.push_back({v, 0, -1, false, lastWalkable});
                     descended = true;
                     break;
                 }
@@ -243,9 +245,15 @@ private:
 
     int32_t& cell(int32_t a, int32_t b) { return m[static_cast<size_t>(a) * n + b]; }
 
+    std::span<const int32_t> neighbours(int32_t a) const {
+        const uint32_t from = adjacentStart[static_cast<size_t>(a)];
+        return {adjacent.data() + from, adjacentStart[static_cast<size_t>(a) + 1] - from};
+    }
+
     void setUp() {
         const size_t cells = static_cast<size_t>(n) * n;
-        adjacent.assign(static_cast<size_t>(n), {});
+        adjacentStart.assign(static_cast<size_t>(n) + 1, 0);
+        adjacent.clear();
         pairOf.assign(cells, -1);
         unitOf.assign(cells, -1);
         rowPositive.assign(static_cast<size_t>(n), 0);
@@ -256,9 +264,12 @@ private:
         for (int32_t a = 0; a < n; ++a)
             for (int32_t b = 0; b < n; ++b)
                 if (cell(a, b) > 0) {
-                    adjacent[static_cast<size_t>(a)].push_back(b);
+                    adjacent.push_back(b);
                     ++rowPositive[static_cast<size_t>(a)];
                 }
+        for (int32_t a = 0; a < n; ++a)
+            adjacentStart[static_cast<size_t>(a) + 1] =
+                adjacentStart[static_cast<size_t>(a)] + static_cast<uint32_t>(rowPositive[static_cast<size_t>(a)]);
 
         // Packed key fields: one per two-way pair (both entries move together for good), one per
         // other positive entry; a field holds the passes used so far.
@@ -400,8 +411,11 @@ private:
     }
 
     // False only when no stroke of `left` more passes can start at `pin` from the current table.
-    bool viable(int32_t pin, int32_t left) {
-        stats.work += static_cast<uint64_t>(n) + key.size();
+    // `from` is the pin the last pass left (-1 at the start) and `fromWalkable` whether the state
+    // before that pass passed the every-pass test.
+    bool viable(int32_t pin, int32_t left, int32_t from, bool fromWalkable) {
+        lastWalkable = false;
+        stats.work += key.size() + 1;
         if (capacity < left) {
             ++stats.cuts;
             return false;
@@ -413,23 +427,30 @@ private:
         // When every remaining pass has to be made, each later pass uses up exactly one unit of
         // capacity (a pass that made two unequal counts meet would waste some), so the stroke is a
         // walk over every remaining line, each one-way count in its own direction.
-        if (capacity == left && !everyPassWalkable(pin)) {
-            ++stats.cuts;
-            return false;
+        if (capacity == left) {
+            if (!everyPassWalkable(pin, from, fromWalkable)) {
+                ++stats.cuts;
+                return false;
+            }
+            lastWalkable = true;
         }
         return true;
     }
 
-    bool everyPassWalkable(int32_t pin) {
+    bool everyPassWalkable(int32_t pin, int32_t from, bool fromWalkable) {
         // Odd pins: none (the stroke closes) or the current pin and the one it must end at.
+        if (oddPins != 0 && (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1))) return false;
+        if (oneWayPairs == 0) {
+            // Only two-way lines left, and every line was in reach before the pass from `from`:
+            // they still are unless that pass cut `from` off while it has lines left.
+            if (fromWalkable && from >= 0 && from != pin) return stillJoined(from, pin);
+            return reachesEveryLine(pin);
+        }
         int32_t end = -1;
-        if (oddPins != 0) {
-            if (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1)) return false;
+        if (oddPins != 0)
             for (int32_t v = 0; v < n; ++v)
                 if (v != pin && (degree[static_cast<size_t>(v)] & 1)) end = v;
-        }
         if (!reachesEveryLine(pin)) return false;
-        if (oneWayPairs == 0) return true;
         auto target = [&](int32_t v) -> int64_t { return end < 0 ? 0 : v == pin ? 1 : v == end ? -1 : 0; };
         // Each pin: one-way surplus out minus in must be evened out by its two-way lines.
         for (int32_t v = 0; v < n; ++v) {
@@ -462,8 +483,8 @@ private:
             avoid[static_cast<size_t>(pin)] = 1;
             for (size_t q = 0; q < queue.size(); ++q) {
                 const int32_t u = queue[q];
-                stats.work += adjacent[static_cast<size_t>(u)].size() + 1;
-                for (int32_t v : adjacent[static_cast<size_t>(u)]) {
+                stats.work += neighbours(u).size() + 1;
+                for (int32_t v : neighbours(u)) {
                     if (v == start || avoid[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
                     avoid[static_cast<size_t>(v)] = 1;
                     queue.push_back(v);
@@ -515,6 +536,32 @@ private:
         return true;
     }
 
+    // After a two-way pass from `from` to `pin` on a board of two-way lines only: whether `from`,
+    // if it has lines left, can still be reached from `pin`. Searched outward from `pin`, it stops as
+    // soon as `from` is found, which on a drawn board is mostly a step or two away.
+    bool stillJoined(int32_t from, int32_t pin) {
+        if (cell(from, pin) > 0 || rowPositive[static_cast<size_t>(from)] == 0) return true;
+        if (stamp.size() != static_cast<size_t>(n)) stamp.assign(static_cast<size_t>(n), 0);
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            generation = 1;
+        }
+        queue.clear();
+        queue.push_back(pin);
+        stamp[static_cast<size_t>(pin)] = generation;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t u = queue[q];
+            stats.work += neighbours(u).size() + 1;
+            for (int32_t v : neighbours(u)) {
+                if (stamp[static_cast<size_t>(v)] == generation || cell(u, v) <= 0) continue;
+                if (v == from) return true;
+                stamp[static_cast<size_t>(v)] = generation;
+                queue.push_back(v);
+            }
+        }
+        return false;
+    }
+
     // Every pin that still has a pass to make can be reached from `pin` along allowed passes.
     bool reachesEveryLine(int32_t pin) {
         seen.assign(static_cast<size_t>(n), 0);
@@ -524,8 +571,8 @@ private:
         seen[static_cast<size_t>(pin)] = 1;
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t u = queue[q];
-            stats.work += adjacent[static_cast<size_t>(u)].size() + 1;
-            for (int32_t v : adjacent[static_cast<size_t>(u)]) {
+            stats.work += neighbours(u).size() + 1;
+            for (int32_t v : neighbours(u)) {
                 if (seen[static_cast<size_t>(v)] || cell(u, v) <= 0) continue;
                 seen[static_cast<size_t>(v)] = 1;
                 queue.push_back(v);
@@ -615,7 +662,9 @@ private:
     int32_t n;
     int32_t steps;
     std::vector<int32_t> m;
-    std::vector<std::vector<int32_t>> adjacent;  // pins with a positive starting entry, ascending
+    // Per pin, the pins with a positive starting entry, ascending: adjacent[adjacentStart[a]..adjacentStart[a + 1]).
+    std::vector<uint32_t> adjacentStart;
+    std::vector<int32_t> adjacent;
     std::vector<Pair> pairs;
     std::vector<Pair> unequalPairs;  // both entries positive and different at the start
     std::vector<int32_t> pairOf;
@@ -638,12 +687,161 @@ private:
 
     std::vector<int32_t> path;
     std::vector<uint8_t> seen;
+    std::vector<uint32_t> stamp;  // pins seen by stillJoined's current search hold `generation`
+    uint32_t generation = 0;
+    bool lastWalkable = false;  // set by viable: the state it passed took the every-pass test
     std::vector<uint8_t> avoid;
     std::vector<int32_t> queue;
     std::vector<int32_t> flowHead;
     std::vector<int32_t> via;
     std::vector<FlowEdge> flowEdges;
     SearchStats stats;
+};
+
+// The fast search on a board of two-way lines only (equal entries both ways, an empty diagonal)
+// whose passes must all be made. A stroke over every line from a pin exists exactly when the odd
+// pins allow that start and every line is in reach, and after a pass both still hold unless the
+// pass cut the pin it left off from the rest while that pin has lines left. So the first pass in
+// ascending order that keeps the pin it left in reach is the reference's first move, and the
+// stroke is found without backtracking, each pass costing a search that stops at the pin it left.
+class TwoWaySearch {
+public:
+    // Whether the table holds two-way lines only; then `capacity` is their passes.
+    static bool fits(const PinPairTable& table, int32_t n, int64_t& capacity) {
+        capacity = 0;
+        for (int32_t a = 0; a < n; ++a) {
+            if (table.get(a, a) != 0) return false;
+            for (int32_t b = a + 1; b < n; ++b) {
+                const int32_t x = table.get(a, b);
+                if (x != table.get(b, a) || x < 0) return false;
+                capacity += x;
+            }
+        }
+        return true;
+    }
+
+    TwoWaySearch(const PinPairTable& table, int32_t n, SearchBudget budget)
+        : n(n), m(flatTable(table, n)), budget(budget) {
+        start.assign(static_cast<size_t>(n) + 1, 0);
+        degree.assign(static_cast<size_t>(n), 0);
+        for (int32_t a = 0; a < n; ++a) {
+            for (int32_t b = 0; b < n; ++b)
+                if (cell(a, b) > 0) {
+                    adjacent.push_back(b);
+                    degree[static_cast<size_t>(a)] += cell(a, b);
+                }
+            start[static_cast<size_t>(a) + 1] = static_cast<uint32_t>(adjacent.size());
+        }
+        stamp.assign(static_cast<size_t>(n), 0);
+    }
+
+    SearchResult run(int32_t from, int32_t steps) {
+        SearchResult r;
+        ++r.stats.nodes;
+        int32_t odd = 0;
+        for (int32_t v = 0; v < n; ++v) odd += degree[static_cast<size_t>(v)] & 1;
+        if ((odd != 0 && (odd != 2 || !(degree[static_cast<size_t>(from)] & 1))) || !reachesAll(from, r.stats)) {
+            ++r.stats.cuts;
+            return r;
+        }
+        std::vector<int32_t> path(static_cast<size_t>(steps) + 1, kNone);
+        path[static_cast<size_t>(steps)] = from;
+        int32_t pin = from;
+        for (int32_t left = steps; left > 0; --left) {
+            int32_t next = kNone;
+            const auto nb = neighbours(pin);
+            r.stats.work += nb.size() + 1;
+            for (int32_t v : nb) {
+                if (cell(pin, v) <= 0) continue;
+                pass(pin, v, -1);
+                if (left - 1 == 0 || stillJoined(pin, v, r.stats)) {
+                    next = v;
+                    break;
+                }
+                pass(pin, v, +1);
+                ++r.stats.nodes;
+                ++r.stats.cuts;
+            }
+            // The state passed the test, so some pass keeps it walkable.
+            if (next == kNone) return r;
+            ++r.stats.nodes;
+            if ((budget.nodes != 0 && r.stats.nodes > budget.nodes) ||
+                (budget.work != 0 && r.stats.work > budget.work)) {
+                r.aborted = true;
+                return r;
+            }
+            pin = next;
+            path[static_cast<size_t>(left - 1)] = pin;
+        }
+        r.complete = true;
+        r.path = std::move(path);
+        return r;
+    }
+
+private:
+    int32_t& cell(int32_t a, int32_t b) { return m[static_cast<size_t>(a) * n + b]; }
+    std::span<const int32_t> neighbours(int32_t a) const {
+        const uint32_t s0 = start[static_cast<size_t>(a)];
+        return {adjacent.data() + s0, start[static_cast<size_t>(a) + 1] - s0};
+    }
+    void pass(int32_t a, int32_t b, int by) {
+        cell(a, b) += by;
+        cell(b, a) += by;
+        degree[static_cast<size_t>(a)] += by;
+        degree[static_cast<size_t>(b)] += by;
+    }
+    uint32_t nextStamp() {
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            generation = 1;
+        }
+        return generation;
+    }
+    bool reachesAll(int32_t from, SearchStats& stats) {
+        const uint32_t g = nextStamp();
+        queue.assign(1, from);
+        stamp[static_cast<size_t>(from)] = g;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t u = queue[q];
+            stats.work += neighbours(u).size() + 1;
+            for (int32_t v : neighbours(u))
+                if (stamp[static_cast<size_t>(v)] != g && cell(u, v) > 0) {
+                    stamp[static_cast<size_t>(v)] = g;
+                    queue.push_back(v);
+                }
+        }
+        for (int32_t v = 0; v < n; ++v)
+            if (degree[static_cast<size_t>(v)] > 0 && stamp[static_cast<size_t>(v)] != g) return false;
+        return true;
+    }
+    // After the pass from `left` to `pin`: `left` has no lines, or can still be reached.
+    bool stillJoined(int32_t left, int32_t pin, SearchStats& stats) {
+        if (cell(left, pin) > 0 || degree[static_cast<size_t>(left)] == 0) return true;
+        const uint32_t g = nextStamp();
+        queue.assign(1, pin);
+        stamp[static_cast<size_t>(pin)] = g;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t u = queue[q];
+            stats.work += neighbours(u).size() + 1;
+            for (int32_t v : neighbours(u)) {
+                if (stamp[static_cast<size_t>(v)] == g || cell(u, v) <= 0) continue;
+                if (v == left) return true;
+                stamp[static_cast<size_t>(v)] = g;
+                queue.push_back(v);
+            }
+        }
+        return false;
+    }
+
+    int32_t n;
+    std::vector<int32_t> m;
+    SearchBudget budget;
+    std::vector<uint32_t> start;
+    std::vector<int32_t> adjacent;
+    std::vector<int64_t> degree;
+    std::vector<uint32_t> stamp;
+    uint32_t generation = 0;
+    std::vector<int32_t> queue;
 };
 
 SearchResult search(SearchKind kind, const PinPairTable& table, int32_t n, int32_t start, int32_t steps,
@@ -691,13 +889,25 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
 }
 
 SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps, SearchBudget budget) {
-    FastSearch s(table, std::max(pinCount, 0), steps, budget);
+    const int32_t n = std::max(pinCount, 0);
+    int64_t capacity = 0;
+    if (steps > 0 && start >= 0 && start < n && TwoWaySearch::fits(table, n, capacity)) {
+        // Fewer passes than the stroke needs: none. Exactly as many: every one is made.
+        if (capacity < steps) {
+            SearchResult r;
+            r.stats.nodes = 1;
+            return r;
+        }
+        if (capacity == steps) return TwoWaySearch(table, n, budget).run(start, steps);
+    }
+    FastSearch s(table, n, steps, budget);
     return s.run(start);
 }
 
 PathCheckResult mapCheck(int32_t pinCount, const PinPairTable& table, const std::vector<LineRecord>& lines,
                          SearchKind kind, SearchBudget budget) {
     PathCheckResult r;
+    r.log.reserve(6);
     r.startPin = 0;
     r.endPin = kNone;
     const int32_t n = std::max(pinCount, 0);

@@ -27,9 +27,9 @@ struct SearchBudget {
     uint64_t work = 0;
 };
 
-// The editor's limit on a check's work: about 40 ms on one core of a desktop machine. Boards that
+// The editor's limit on a check's work: about 25 ms of one core of a desktop machine. Boards that
 // need more are refused with kTooHardMessage instead of holding the game up.
-constexpr uint64_t kCheckWorkBudget = 12'000'000;
+constexpr uint64_t kCheckWorkBudget = 8'000'000;
 inline constexpr const char* kTooHardMessage = "too hard to check";
 
 // The outcome of one search from a start pin.

@@ -10,6 +10,7 @@
 #include "game/puzzle/board.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/MapToolModes.h"
+#include "game/ui/SceneControls.h"
 #include "game/ui/StageButton.h"
 
 namespace eng {
@@ -38,10 +39,26 @@ public:
     static UIManager* getInstance();
     static void releaseInstance();
 
-    // Registered scenes (not owned; a scene that is gone reads as not registered).
-    void setMainScene(const std::shared_ptr<MainScene>& scene) { mainScene = scene; }
-    void setInGameScene(const std::shared_ptr<GameScene>& scene) { gameScene = scene; }
-    void setMapTool(const std::shared_ptr<MapTool>& scene) { mapTool = scene; }
+    // Registered scenes (not owned; a scene that is gone reads as not registered). Each scene is kept
+    // as itself, as the node the builders add to, and as the controls its buttons call.
+    template <class Scene>
+    void setMainScene(const std::shared_ptr<Scene>& scene) {
+        mainScene = scene;
+        mainNode = scene;
+        mainControls = scene;
+    }
+    template <class Scene>
+    void setInGameScene(const std::shared_ptr<Scene>& scene) {
+        gameScene = scene;
+        gameNode = scene;
+        gameControls = scene;
+    }
+    template <class Scene>
+    void setMapTool(const std::shared_ptr<Scene>& scene) {
+        mapTool = scene;
+        mapToolNode = scene;
+        mapToolControls = scene;
+    }
     bool hasMainScene() const { return !mainScene.expired(); }
     bool hasInGameScene() const { return !gameScene.expired(); }
 
@@ -121,6 +138,9 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // A faint trail on a line the hint walks; it fades when the hint icon is put away.
+    void addHintTrail(eng::Vec2 from, eng::Vec2 to);
+    void fadeHintTrail();
     // The stroke is stuck: undo and reset pulse until the cue is stopped.
     void startDeadEndCue();
     void stopDeadEndCue();
@@ -169,7 +189,10 @@ public:
     InGameUI inGame;
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
-    void setMapToolScene(const std::shared_ptr<MapTool>& editor);
+    template <class Scene>
+    void setMapToolScene(const std::shared_ptr<Scene>& editor) {
+        setMapTool(editor);
+    }
     void mapToolUIInit();
     void mapToolReleaseUI();
     void openMapToolSavePopUp();
@@ -238,7 +261,16 @@ private:
     bool openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bool dim);
     bool closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool undim);
 
+    // The play scene's mode, kNone while none is registered.
+    int32_t inGameMode() const;
+
     std::weak_ptr<MainScene> mainScene;
+    std::weak_ptr<eng::Node> mainNode;
+    std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<GameScene> gameScene;
+    std::weak_ptr<eng::Node> gameNode;
+    std::weak_ptr<InGameControls> gameControls;
     std::weak_ptr<MapTool> mapTool;
+    std::weak_ptr<eng::Node> mapToolNode;
+    std::weak_ptr<MapToolControls> mapToolControls;
 };

@@ -5,7 +5,6 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "game/editor/MapTool.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -57,13 +56,14 @@ std::shared_ptr<eng::MenuItemLabel> textItem(const std::string& text, const eng:
 }
 
 // Wraps an editor handler so a button pressed after the editor is gone does nothing.
-eng::MenuItem::Callback onEditor(const std::weak_ptr<MapTool>& editor, std::function<void(MapTool&)> fn) {
+eng::MenuItem::Callback onEditor(const std::weak_ptr<MapToolControls>& editor,
+                                 std::function<void(MapToolControls&)> fn) {
     return [editor, fn](eng::Node*) {
         if (auto e = editor.lock()) fn(*e);
     };
 }
 
-std::shared_ptr<eng::Node> buildResultPopUp(const std::weak_ptr<MapTool>& editor, int which,
+std::shared_ptr<eng::Node> buildResultPopUp(const std::weak_ptr<MapToolControls>& editor, int which,
                                             std::shared_ptr<eng::Label> title, std::shared_ptr<eng::Label> message) {
     auto root = eng::Node::create();
     auto dimmer = picture("popup/bg_back.webp");
@@ -80,14 +80,14 @@ std::shared_ptr<eng::Node> buildResultPopUp(const std::weak_ptr<MapTool>& editor
     root->addChild(message);
     auto close = eng::MenuItemSprite::create(picture("popup/result/result_bt_retry.webp"),
                                              picture("popup/result/result_bt_retry.webp"),
-                                             onEditor(editor, [which](MapTool& e) { e.undoBtn(which); }));
+                                             onEditor(editor, [which](MapToolControls& e) { e.undoBtn(which); }));
     close->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     close->setPosition(eng::Vec2(535, 455) - kMenuCentre);
     root->addChild(eng::Menu::create({close}));
     return root;
 }
 
-void attach(const std::shared_ptr<eng::Node>& popUp, const std::shared_ptr<MapTool>& editor) {
+void attach(const std::shared_ptr<eng::Node>& popUp, const std::shared_ptr<eng::Node>& editor) {
     if (!popUp || !editor || popUp->getParent()) return;
     editor->addChild(popUp, kPopUpZ);
 }
@@ -101,8 +101,6 @@ void setLabel(const std::weak_ptr<eng::Label>& handle, const std::string& text) 
 }
 }  // namespace
 
-void UIManager::setMapToolScene(const std::shared_ptr<MapTool>& editor) { mapTool = editor; }
-
 void UIManager::mapToolReleaseUI() {
     detach(mapToolSavePopUp);
     detach(mapToolRandPopUp);
@@ -111,9 +109,9 @@ void UIManager::mapToolReleaseUI() {
 }
 
 void UIManager::mapToolUIInit() {
-    auto editor = mapTool.lock();
+    auto editor = mapToolNode.lock();
     if (!editor) return;
-    std::weak_ptr<MapTool> weak = editor;
+    std::weak_ptr<MapToolControls> weak = mapToolControls;
 
     auto place = [&](const std::string& file, eng::Vec2 at, eng::Vec2 anchor) {
         auto s = picture(file);
@@ -146,7 +144,7 @@ void UIManager::mapToolUIInit() {
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto toggle = eng::MenuItemSprite::create(picture("createMapBg.webp"), picture("createMapBg.webp"),
-                                              onEditor(weak, [](MapTool& e) { e.createBgBtn(nullptr); }));
+                                              onEditor(weak, [](MapToolControls& e) { e.createBgBtn(nullptr); }));
     toggle->setScale(kToggleScale);
     toggle->setPosition(eng::Vec2(660, 960) - kMenuCentre);
     items.push_back(toggle);
@@ -154,23 +152,23 @@ void UIManager::mapToolUIInit() {
     struct Button {
         const char* text;
         eng::Vec2 at;
-        void (MapTool::*handler)(eng::Node*);
+        void (MapToolControls::*handler)(eng::Node*);
     };
     const Button buttons[] = {
-        {"< GAME SCENE", {135, 1240}, &MapTool::gotoMainScene},
-        {">", {260, 1175}, &MapTool::nextStageBtn},
-        {"<", {160, 1175}, &MapTool::beforeStageBtn},
-        {">", {260, 1100}, &MapTool::nextRoundBtn},
-        {"<", {160, 1100}, &MapTool::beforeRoundBtn},
-        {"SAVE", {360, 1215}, &MapTool::saveBtn},
-        {"LOAD", {360, 1140}, &MapTool::loadBtn},
-        {"REMOVE", {360, 1065}, &MapTool::deleteBtn},
-        {"RANDOM", {585, 1065}, &MapTool::randomBtn},
+        {"< GAME SCENE", {135, 1240}, &MapToolControls::gotoMainScene},
+        {">", {260, 1175}, &MapToolControls::nextStageBtn},
+        {"<", {160, 1175}, &MapToolControls::beforeStageBtn},
+        {">", {260, 1100}, &MapToolControls::nextRoundBtn},
+        {"<", {160, 1100}, &MapToolControls::beforeRoundBtn},
+        {"SAVE", {360, 1215}, &MapToolControls::saveBtn},
+        {"LOAD", {360, 1140}, &MapToolControls::loadBtn},
+        {"REMOVE", {360, 1065}, &MapToolControls::deleteBtn},
+        {"RANDOM", {585, 1065}, &MapToolControls::randomBtn},
     };
     for (const auto& b : buttons) {
         auto handler = b.handler;
         items.push_back(textItem(b.text, eng::Color3B::WHITE, b.at,
-                                 onEditor(weak, [handler](MapTool& e) { (e.*handler)(nullptr); })));
+                                 onEditor(weak, [handler](MapToolControls& e) { (e.*handler)(nullptr); })));
     }
 
     struct Mode {
@@ -187,7 +185,7 @@ void UIManager::mapToolUIInit() {
     };
     for (int m = 0; m < kMapToolModeCount; ++m) {
         auto item = textItem(modes[m].text, eng::Color3B::GRAY, modes[m].at,
-                             onEditor(weak, [m](MapTool& e) { e.lineTeypBtn(m); }));
+                             onEditor(weak, [m](MapToolControls& e) { e.lineTeypBtn(m); }));
         mapToolModeBtns[m] = item;
         items.push_back(item);
     }
@@ -203,13 +201,13 @@ void UIManager::mapToolUIInit() {
     };
     for (int f = 0; f < kMapToolFieldCount; ++f) {
         auto item = textItem(fields[f].text, eng::Color3B::BLACK, fields[f].at,
-                             onEditor(weak, [f](MapTool& e) { e.numberInsertBtn(f); }));
+                             onEditor(weak, [f](MapToolControls& e) { e.numberInsertBtn(f); }));
         mapToolNumberItems[f] = item;
         items.push_back(item);
     }
 
     auto answer = textItem("ANSWER", eng::Color3B::GRAY, {360, 1010},
-                           onEditor(weak, [](MapTool& e) { e.savePopUp_answerBtn(nullptr); }));
+                           onEditor(weak, [](MapToolControls& e) { e.savePopUp_answerBtn(nullptr); }));
     answer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     mapToolAnswerBtn = answer;
     items.push_back(answer);
@@ -238,9 +236,9 @@ void UIManager::mapToolUIInit() {
     mapToolRandPopUp = buildResultPopUp(weak, 1, randTitle, randMessage);
 }
 
-void UIManager::openMapToolSavePopUp() { attach(mapToolSavePopUp, mapTool.lock()); }
+void UIManager::openMapToolSavePopUp() { attach(mapToolSavePopUp, mapToolNode.lock()); }
 void UIManager::closeMapToolSavePopUp() { detach(mapToolSavePopUp); }
-void UIManager::openMapToolRandPopUp() { attach(mapToolRandPopUp, mapTool.lock()); }
+void UIManager::openMapToolRandPopUp() { attach(mapToolRandPopUp, mapToolNode.lock()); }
 void UIManager::closeMapToolRandPopUp() { detach(mapToolRandPopUp); }
 
 void UIManager::lineCreateBtnChange(int mode) {
@@ -248,7 +246,7 @@ void UIManager::lineCreateBtnChange(int mode) {
         auto item = mapToolModeBtns[m].lock();
         if (!item || !item->getLabel()) continue;
         eng::Color3B colour = eng::Color3B::GRAY;
-        if (m == mode) colour = mode == MapTool::DELETE ? kRed : kGreen;
+        if (m == mode) colour = mode == MapToolModes::DELETE ? kRed : kGreen;
         item->getLabel()->setColor(colour);
     }
 }

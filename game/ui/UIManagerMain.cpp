@@ -14,7 +14,6 @@
 #include "engine/Sprite.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
-#include "game/menu/MainScene.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/level_gen.h"
@@ -62,7 +61,7 @@ std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, eng::MenuIt
 
 // Binds a button to a handler of the main scene; the scene may be gone when the call comes.
 template <class F>
-eng::MenuItem::Callback toScene(const std::weak_ptr<MainScene>& scene, F handler) {
+eng::MenuItem::Callback toScene(const std::weak_ptr<MainMenuControls>& scene, F handler) {
     return [scene, handler](eng::Node* sender) {
         if (auto s = scene.lock()) handler(*s, sender);
     };
@@ -129,10 +128,10 @@ bool UIManager::mainOnScreen() const {
 }
 
 void UIManager::mainUIinit() {
-    auto scene = mainScene.lock();
+    auto scene = mainNode.lock();
     if (!scene) return;
     getTex();
-    std::weak_ptr<MainScene> weakScene = scene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     PlayerInfo* player = PlayerInfo::getInstance();
 
     auto background = picture("inGame/ingame_bg.webp");
@@ -187,10 +186,10 @@ void UIManager::mainUIinit() {
     place(titleText, 360, 1140, 0.5f, 0.0f);
 
     auto exit =
-        button("main/main_bt_exit.webp", toScene(weakScene, [](MainScene& s, eng::Node*) { s.exitBtn(false); }));
+        button("main/main_bt_exit.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.exitBtn(false); }));
     place(exit, 360, 640, 1, 1);
     auto gold = button("main/main_gold.webp",
-                       toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }),
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }),
                        kLightPressedTint);
     place(gold, -340, 310, 0, 0);
     auto goldText = goldLabel();
@@ -198,30 +197,30 @@ void UIManager::mainUIinit() {
     gold->addChild(goldText);
     mainGoldLabel = goldText;
     auto shop = button(lang("main/main_bt_shop_"),
-                       toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }));
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }));
     place(shop, -330, -635, 0, 0);
     auto challenge = button(lang("main/main_bt_mini_"),
-                            toScene(weakScene, [](MainScene& s, eng::Node* n) { s.gotoMiniGameScene(n); }));
+                            toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gotoMiniGameScene(n); }));
     place(challenge, 80, -635, 0, 0);
     auto gameService = button("main/main_top_bt_game.webp",
-                              toScene(weakScene, [](MainScene& s, eng::Node* n) { s.gameCenterBtn(n); }));
+                              toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gameCenterBtn(n); }));
     place(gameService, -340, 390, 0, 0);
-    auto reward =
-        button("main/ad_reward_main.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.adMobRewardBtn(n); }));
+    auto reward = button("main/ad_reward_main.webp",
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.adMobRewardBtn(n); }));
     place(reward, -220, 390, 0, 0);
     if (!player->rewardAdReady) {
         reward->setColor(eng::Color3B::GRAY);
         reward->setEnabled(false);
     }
     rewardAdButton = reward;
-    auto share =
-        button("main/main_top_bt_share.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.shareBtn(n); }));
+    auto share = button("main/main_top_bt_share.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.shareBtn(n); }));
     place(share, 90, 390, 0, 0);
     auto more = button("main/main_top_bt_moregame.webp",
-                       toScene(weakScene, [](MainScene& s, eng::Node* n) { s.moreGamesBtn(n); }));
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.moreGamesBtn(n); }));
     place(more, 180, 390, 0, 0);
-    auto options =
-        button("main/main_top_bt_option.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.optionBtn(n); }));
+    auto options = button("main/main_top_bt_option.webp",
+                          toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.optionBtn(n); }));
     place(options, 270, 390, 0, 0);
     auto menu = eng::Menu::create({exit, gold, shop, challenge, gameService, reward, share, more, options});
     mainMenu = menu;
@@ -248,7 +247,7 @@ void UIManager::mainUIinit() {
 }
 
 void UIManager::createMainEveryDayPopUp() {
-    std::weak_ptr<MainScene> weakScene = mainScene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
@@ -264,8 +263,8 @@ void UIManager::createMainEveryDayPopUp() {
         root->addChild(animation);
     }
 
-    auto gotIt =
-        button("main/every_gotit.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.everyDayBtn(n); }));
+    auto gotIt = button("main/every_gotit.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.everyDayBtn(n); }));
     place(gotIt, 0, -200);
     root->addChild(eng::Menu::create({gotIt}));
 
@@ -276,15 +275,16 @@ void UIManager::createMainEveryDayPopUp() {
 }
 
 void UIManager::createMainShopPopUp() {
-    std::weak_ptr<MainScene> weakScene = mainScene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     PlayerInfo* player = PlayerInfo::getInstance();
     auto board = picture("main/shop/shop_board.webp");
     place(board, 360, 600);
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     for (int i = 0; i < 6; ++i) {
-        auto pack = button("main/shop/shop_cash" + std::to_string(i) + ".webp",
-                           toScene(weakScene, [i](MainScene& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
+        auto pack =
+            button("main/shop/shop_cash" + std::to_string(i) + ".webp",
+                   toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
         place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
         auto price = eng::Label::createWithSystemFont(player->pids[static_cast<size_t>(i)], "", 25, eng::Size(200, 100),
                                                       eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
@@ -293,7 +293,7 @@ void UIManager::createMainShopPopUp() {
         items.push_back(pack);
     }
     auto close = button("main/shop/close_bt.webp",
-                        toScene(weakScene, [](MainScene& s, eng::Node*) { s.cashBtn(UIManager::kShopClose); }));
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopClose); }));
     place(close, 290, 555);
     items.push_back(close);
     board->addChild(eng::Menu::create(items));
@@ -312,7 +312,7 @@ void UIManager::createMainShopPopUp() {
 }
 
 void UIManager::createMainExitPopUp() {
-    std::weak_ptr<MainScene> weakScene = mainScene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
     root->setOpacity(0);
@@ -327,21 +327,23 @@ void UIManager::createMainExitPopUp() {
     message->setPosition(eng::Vec2(360, 490));
     root->addChild(message);
 
-    auto yes = button("common/bt_yes.webp", toScene(weakScene, [](MainScene& s, eng::Node*) { s.exitBtn(true); }));
+    auto yes =
+        button("common/bt_yes.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.exitBtn(true); }));
     place(yes, 180, -290);
     auto more =
-        button("common/bt_more.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.moreGamesBtn(n); }));
+        button("common/bt_more.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.moreGamesBtn(n); }));
     place(more, 0, -290);
-    auto no = button("common/bt_no.webp", toScene(weakScene, [](MainScene& s, eng::Node* n) { s.closeExitBtn(n); }));
+    auto no =
+        button("common/bt_no.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.closeExitBtn(n); }));
     place(no, -180, -290);
     root->addChild(eng::Menu::create({yes, more, no}));
     exitPopUp = root;
 }
 
 void UIManager::createMainOptionPopUp() {
-    auto scene = mainScene.lock();
+    auto scene = mainNode.lock();
     if (!scene) return;
-    std::weak_ptr<MainScene> weakScene = scene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     PlayerInfo* player = PlayerInfo::getInstance();
 
     auto root = ui::popupBackdrop("popup/bg_back.webp");
@@ -375,36 +377,36 @@ void UIManager::createMainOptionPopUp() {
     const std::string videoPicture = lang("main/side/side_option_youtube_");
 
     auto reward = button(lang("main/side/side_option_reward_"),
-                         toScene(weakScene, [](MainScene& s, eng::Node* n) { s.rewardBtn(n); }));
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.rewardBtn(n); }));
     place(reward, -100, 160);
     auto uuid = eng::Label::createWithTTF(player->getUUID(), "fonts/arial.ttf", 25, eng::Size(200, 50),
                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     uuid->setPosition(eng::Vec2(200, 40));
     reward->addChild(uuid);
-    auto bgm =
-        button(player->Bgm ? bgmOn : bgmOff, toScene(weakScene, [](MainScene& s, eng::Node* n) { s.bgmBtn(n); }));
+    auto bgm = button(player->Bgm ? bgmOn : bgmOff,
+                      toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.bgmBtn(n); }));
     place(bgm, -185, 280);
     bgmButton = bgm;
     auto effect = button(player->Effect ? effectOn : effectOff,
-                         toScene(weakScene, [](MainScene& s, eng::Node* n) { s.effectBtn(n); }));
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.effectBtn(n); }));
     place(effect, -15, 280);
     effectButton = effect;
-    auto social = button(socialPicture, toScene(weakScene, [](MainScene& s, eng::Node* n) { s.socialBtn(n); }));
+    auto social = button(socialPicture, toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.socialBtn(n); }));
     place(social, -100, 30);
     socialButton = social;
     auto review = button(lang("main/side/side_option_review_"),
-                         toScene(weakScene, [](MainScene& s, eng::Node* n) { s.gotoReviewBtn(n); }));
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gotoReviewBtn(n); }));
     place(review, -100, -100);
     auto help = button(lang("main/side/side_option_help_"),
-                       toScene(weakScene, [](MainScene& s, eng::Node* n) { s.helpBtn(n); }));
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.helpBtn(n); }));
     place(help, -100, -230);
     auto share = button(lang("main/side/side_option_share_"),
-                        toScene(weakScene, [](MainScene& s, eng::Node* n) { s.shareBtn(n); }));
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.shareBtn(n); }));
     place(share, -100, -360);
     std::vector<std::shared_ptr<eng::MenuItem>> items{reward, bgm, effect, social, review, help, share};
     if (Adapter::getInstance()->ump_getConsentOn()) {
         auto privacy = button("main/side/side_option_gdpr.webp",
-                              toScene(weakScene, [](MainScene& s, eng::Node* n) { s.eu_gdprBtn(n); }));
+                              toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.eu_gdprBtn(n); }));
         place(privacy, -100, -490);
         items.push_back(privacy);
     }
@@ -419,9 +421,9 @@ void UIManager::createMainOptionPopUp() {
 }
 
 void UIManager::createMainGameCenterPopUp() {
-    auto scene = mainScene.lock();
+    auto scene = mainNode.lock();
     if (!scene) return;
-    std::weak_ptr<MainScene> weakScene = scene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
 
     auto root = ui::popupBackdrop("popup/bg_back.webp");
     place(root, 0, 0, 0, 0);
@@ -439,21 +441,21 @@ void UIManager::createMainGameCenterPopUp() {
     slide->addChild(header);
 
     auto achieve = button(lang("main/side/side_gamecenter_achieve_"),
-                          toScene(weakScene, [](MainScene& s, eng::Node* n) { s.achieveBtn(n); }));
+                          toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.achieveBtn(n); }));
     place(achieve, -130, 280);
     auto boards = button(lang("main/side/side_gamecenter_Leaderboards_"),
-                         toScene(weakScene, [](MainScene& s, eng::Node* n) { s.leaderboard(n); }));
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.leaderboard(n); }));
     place(boards, -130, 160);
     auto sign = button(lang(PlayerInfo::getInstance()->signIn ? "main/side/side_gamecenter_sign_out_"
                                                               : "main/side/side_gamecenter_sign_in_"),
-                       toScene(weakScene, [](MainScene& s, eng::Node* n) { s.signBtn(n); }));
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.signBtn(n); }));
     place(sign, -130, -490);
     signButton = sign;
     slide->addChild(eng::Menu::create({achieve, boards, sign}));
 }
 
 void UIManager::createMainRewardPopUp() {
-    std::weak_ptr<MainScene> weakScene = mainScene;
+    std::weak_ptr<MainMenuControls> weakScene = mainControls;
     auto panel = picture("common/game_close_popup.webp");
     place(panel, 360, 630, 0.5f, 1.0f);
 
@@ -470,7 +472,7 @@ void UIManager::createMainRewardPopUp() {
     panel->addChild(coins);
 
     auto gotIt = button("main/every_gotit.webp",
-                        toScene(weakScene, [](MainScene& s, eng::Node* n) { s.closeRewardPopUpBtn(n); }));
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.closeRewardPopUpBtn(n); }));
     place(gotIt, -40, -510);
     panel->addChild(eng::Menu::create({gotIt}));
     rewardPopUp = panel;
@@ -493,7 +495,7 @@ void UIManager::mainReleaseUI() {
 
 void UIManager::openMainEveryDayPopUp() {
     if (!mainOnScreen() || !everyDayPopUp) return;
-    showPopUp(mainScene.lock(), dimmer, everyDayPopUp, kPopUpZ);
+    showPopUp(mainNode.lock(), dimmer, everyDayPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainEveryDayPopUp() {
@@ -511,7 +513,7 @@ float UIManager::stageRowListY(int stage) {
 void UIManager::openMainShopPopUp() {
     if (!mainOnScreen() || !shopPopUp) return;
     if (auto l = shopGoldLabel.lock()) l->setString(std::to_string(PlayerInfo::getInstance()->gold));
-    showPopUp(mainScene.lock(), dimmer, shopPopUp, kPopUpZ);
+    showPopUp(mainNode.lock(), dimmer, shopPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainShopPopUp() {
@@ -521,7 +523,7 @@ void UIManager::closeMainShopPopUp() {
 
 void UIManager::openMainExitPopUp() {
     if (!mainOnScreen() || !exitPopUp) return;
-    showPopUp(mainScene.lock(), dimmer, exitPopUp, kPopUpZ);
+    showPopUp(mainNode.lock(), dimmer, exitPopUp, kPopUpZ);
 }
 
 void UIManager::closeMainExitPopUp() {
@@ -580,7 +582,7 @@ void UIManager::changeMainGoldLabel() {
 void UIManager::openMainRewardPopUp(int amount) {
     if (!mainOnScreen() || !rewardPopUp) return;
     setRewardGold(std::max(0, amount));
-    auto scene = mainScene.lock();
+    auto scene = mainNode.lock();
     if (!attached(rewardPopUp)) scene->addChild(rewardPopUp, kRewardPopUpZ);
     if (auto d = dimmer.lock()) scene->reorderChild(d, kPopUpZ);
 }
@@ -597,5 +599,5 @@ void UIManager::setRewardGold(int amount) {
 void UIManager::closeMainRewardPopUp() {
     if (!mainOnScreen() || !attached(rewardPopUp)) return;
     detach(rewardPopUp);
-    if (auto d = dimmer.lock()) mainScene.lock()->reorderChild(d, 0);
+    if (auto d = dimmer.lock()) mainNode.lock()->reorderChild(d, 0);
 }

@@ -1,11 +1,11 @@
 // The play screen's heads-up display, its number rows, the celebration effect and the hint icon.
+#include <cmath>
 #include <string>
 
 #include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
-#include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlayParts.h"
@@ -58,11 +58,11 @@ InGameUI::InGameUI()
       goOnGold(row(2, 370, 17, 34, 460)) {}
 
 void UIManager::inGameUIinit() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!scene) return;
     eng::Vec2 bgScale = SafeareaManager::getInstance()->getBGScale();
-    std::weak_ptr<GameScene> weak = scene;
-    bool challenge = scene->gameMode == GameScene::kChallengeMode;
+    std::weak_ptr<InGameControls> weak = gameControls;
+    bool challenge = inGameMode() == GameManager::kChallengeMode;
 
     auto place = [&](const std::shared_ptr<eng::Sprite>& s, eng::Vec2 p, eng::Vec2 anchor, int z, bool bg) {
         s->setPosition(p);
@@ -94,16 +94,16 @@ void UIManager::inGameUIinit() {
     }
 
     auto pauseItem = playui::button("inGame/ingame_bt_pause.webp", playui::kPressedGrey,
-                                    playui::handler(weak, &GameScene::pauseBtn));
+                                    playui::handler(weak, &InGameControls::pauseBtn));
     pauseItem->setPosition(eng::Vec2(655, 1110));
     auto undoItem = playui::button(playui::langPath("inGame/ingame_bt_undo_"), playui::kPressedGrey,
-                                   playui::handler(weak, &GameScene::undoBtn));
+                                   playui::handler(weak, &InGameControls::undoBtn));
     undoItem->setPosition(eng::Vec2(165, 75));
     auto hintItem = playui::button(playui::langPath("inGame/ingame_bt_hint_"), playui::kPressedGrey,
-                                   playui::handler(weak, &GameScene::hintBtn));
+                                   playui::handler(weak, &InGameControls::hintBtn));
     hintItem->setPosition(eng::Vec2(360, 75));
     auto resetItem = playui::button(playui::langPath("inGame/ingame_bt_reset_"), playui::kPressedGrey,
-                                    playui::handler(weak, &GameScene::resetBtn));
+                                    playui::handler(weak, &InGameControls::resetBtn));
     resetItem->setPosition(eng::Vec2(555, 75));
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
@@ -123,7 +123,7 @@ void UIManager::inGameUIinit() {
     black->setTextureRect(eng::Rect(0, 0, 720, 1280));
     black->setColor(eng::Color3B::BLACK);
     black->setScale(bgScale.x, bgScale.y);
-    auto blackItem = eng::MenuItemSprite::create(black, nullptr, playui::handler(weak, &GameScene::gbBtn));
+    auto blackItem = eng::MenuItemSprite::create(black, nullptr, playui::handler(weak, &InGameControls::gbBtn));
     blackItem->setPosition(eng::Vec2(360, 640));
     blackItem->setAnchorPoint(mid);
     auto dim = eng::Menu::create({blackItem});
@@ -166,7 +166,7 @@ void UIManager::endStageEffectOn() {
     effect->setAnimation(0, "4.result_colorpaper", false);
     effect->setPosition(eng::Vec2(360, 640));
     effect->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     // Nothing else holds the effect, so one made off screen is simply made again next time.
     if (scene && playui::playSceneCurrent()) scene->addChild(effect, kEffectZ);
     inGame.endStageEffect = effect;
@@ -175,7 +175,7 @@ void UIManager::endStageEffectOn() {
 void UIManager::endStageEffectOff() {
     auto effect = inGame.endStageEffect.lock();
     if (!effect) return;
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (scene && playui::playSceneCurrent() && effect->getParent() == scene.get()) scene->removeChild(effect, true);
     inGame.endStageEffect.reset();
 }
@@ -206,10 +206,46 @@ void UIManager::onHintIcon() {
 }
 
 void UIManager::offHintIcon() {
+    fadeHintTrail();
     auto icon = inGame.hintIcon.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(0);
     icon->stopAllActions();
+}
+
+namespace {
+constexpr int kHintTrailZ = 3;
+constexpr uint8_t kHintTrailOpacity = 110;
+constexpr float kHintTrailFadeIn = 0.5f;
+constexpr float kHintTrailFadeOut = 1.2f;
+constexpr eng::Color3B kHintTrailTint{255, 205, 80};
+}  // namespace
+
+void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
+    auto scene = gameNode.lock();
+    if (!scene || !playui::playSceneCurrent()) return;
+    // A faint strip of the finished lines' picture along the walked line, under the pins.
+    auto strip = playui::picture("inGame/ingame_line.webp");
+    float length = from.distance(to);
+    strip->setTextureRect(eng::Rect(0, 0, length, strip->getContentSize().height));
+    strip->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+    strip->setPosition(from);
+    strip->setRotation(static_cast<float>(-std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846));
+    strip->setColor(kHintTrailTint);
+    strip->setOpacity(0);
+    strip->runAction(eng::FadeTo::create(kHintTrailFadeIn, kHintTrailOpacity));
+    scene->addChild(strip, kHintTrailZ);
+    inGame.hintTrail.push_back(strip);
+}
+
+void UIManager::fadeHintTrail() {
+    for (auto& handle : inGame.hintTrail) {
+        auto strip = handle.lock();
+        if (!strip) continue;
+        strip->stopAllActions();
+        strip->runAction(eng::Sequence::create({eng::FadeTo::create(kHintTrailFadeOut, 0), eng::RemoveSelf::create()}));
+    }
+    inGame.hintTrail.clear();
 }
 
 void UIManager::actionHintIcon(eng::Vec2 point) {
@@ -258,7 +294,7 @@ static void clearPlayRow(NumberDisplay& d, bool registered) {
 }
 
 void UIManager::setStage(int stage) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     clearPlayRow(inGame.stageNumber, static_cast<bool>(scene));
     std::string text = decimal(stage);
     if (text.size() > kMaxStageDigits) return;
@@ -271,7 +307,7 @@ void UIManager::setStage(int stage) {
 }
 
 void UIManager::setRound(int round, int roundCount) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     clearPlayRow(inGame.roundNumber, static_cast<bool>(scene));
     std::string text = decimal(round) + "/" + decimal(roundCount);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
@@ -280,26 +316,26 @@ void UIManager::setRound(int round, int roundCount) {
 }
 
 void UIManager::setScore(int value) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     clearPlayRow(inGame.score, static_cast<bool>(scene));
     if (scene) inGame.score.draw(*scene, decimal(value));
 }
 
 void UIManager::setBestScore(int value) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     clearPlayRow(inGame.bestScore, static_cast<bool>(scene));
     if (scene) inGame.bestScore.draw(*scene, decimal(value));
 }
 
 void UIManager::setInGameHintGold(int price) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     clearPlayRow(inGame.hintGold, static_cast<bool>(scene));
     if (scene) inGame.hintGold.draw(*scene, decimal(price));
 }
 
 void UIManager::setResult(int stage) {
-    auto scene = gameScene.lock();
-    if (!scene || !playui::playSceneCurrent() || scene->gameMode == GameScene::kChallengeMode) return;
+    auto scene = gameNode.lock();
+    if (!scene || !playui::playSceneCurrent() || inGameMode() == GameManager::kChallengeMode) return;
     if (!inGame.resultPopUp) return;
     inGame.resultStage.clear(false);
     std::string text = decimal(stage);
@@ -309,8 +345,8 @@ void UIManager::setResult(int stage) {
 }
 
 void UIManager::setResult(int value, int gold, bool isBest) {
-    auto scene = gameScene.lock();
-    if (!scene || !playui::playSceneCurrent() || scene->gameMode != GameScene::kChallengeMode) return;
+    auto scene = gameNode.lock();
+    if (!scene || !playui::playSceneCurrent() || inGameMode() != GameManager::kChallengeMode) return;
     if (!inGame.resultPopUp) return;
     if (isBest) {
         auto best = playui::langPicture("popup/result/text_best_");
@@ -325,7 +361,7 @@ void UIManager::setResult(int value, int gold, bool isBest) {
 
 void UIManager::setResultGoOnGold(int price) {
     auto board = inGame.goOnBoard.lock();
-    if (!gameScene.lock() || !playui::playSceneCurrent() || !board) return;
+    if (!gameNode.lock() || !playui::playSceneCurrent() || !board) return;
     inGame.goOnGold.clear(false);
     inGame.goOnGold.draw(*board, decimal(price));
 }
@@ -344,4 +380,9 @@ void UIManager::changeInGameGoldLabel() {
     for (auto* handle : {&inGame.goOnGoldLabel, &inGame.resultGoldLabel, &inGame.shopGoldLabel}) {
         if (auto l = handle->lock()) l->setString(gold);
     }
+}
+
+int32_t UIManager::inGameMode() const {
+    auto controls = gameControls.lock();
+    return controls ? controls->gameMode : puzzle::kNone;
 }

@@ -4,7 +4,6 @@
 #include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
-#include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
@@ -64,19 +63,19 @@ std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json, const char* a
     return eng::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
 }
 
-eng::MenuItem::Callback handler(const std::weak_ptr<GameScene>& scene, SceneHandler fn) {
+eng::MenuItem::Callback handler(const std::weak_ptr<InGameControls>& scene, SceneHandler fn) {
     return [scene, fn](eng::Node* sender) {
         if (auto s = scene.lock()) ((*s).*fn)(sender);
     };
 }
 
-eng::MenuItem::Callback cashHandler(const std::weak_ptr<GameScene>& scene, int type) {
+eng::MenuItem::Callback cashHandler(const std::weak_ptr<InGameControls>& scene, int type) {
     return [scene, type](eng::Node* sender) {
         if (auto s = scene.lock()) s->cashBtn(sender, type);
     };
 }
 
-eng::MenuItem::Callback goOnHandler(const std::weak_ptr<GameScene>& scene, bool continueRun) {
+eng::MenuItem::Callback goOnHandler(const std::weak_ptr<InGameControls>& scene, bool continueRun) {
     return [scene, continueRun](eng::Node* sender) {
         if (auto s = scene.lock()) s->goOnMiniBtn(sender, continueRun);
     };
@@ -85,7 +84,7 @@ eng::MenuItem::Callback goOnHandler(const std::weak_ptr<GameScene>& scene, bool 
 }  // namespace playui
 
 void UIManager::createInGamePausePopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
+    std::weak_ptr<InGameControls> weak = gameControls;
     auto root = frameRoot();
     root->addChild(placed(playui::picture("popup/pause/game_pause_popup.webp"), 10, 5, eng::Vec2(-0.25f, 0)));
 
@@ -93,9 +92,9 @@ void UIManager::createInGamePausePopUp() {
         auto b = playui::button(playui::langPath(base), playui::kPressedGrey, playui::handler(weak, fn));
         return placed(b, x, y, eng::Vec2(0, 0));
     };
-    auto exitItem = item("popup/pause/side_option_menu_", 0, 330, &GameScene::mainPopUpBtn);
-    auto retryItem = item("popup/pause/side_option_retry_", 0, 205, &GameScene::retryPopUpBtn);
-    auto continueItem = item("popup/pause/side_option_continue_", 0, 80, &GameScene::resumeBtn);
+    auto exitItem = item("popup/pause/side_option_menu_", 0, 330, &InGameControls::mainPopUpBtn);
+    auto retryItem = item("popup/pause/side_option_retry_", 0, 205, &InGameControls::retryPopUpBtn);
+    auto continueItem = item("popup/pause/side_option_continue_", 0, 80, &InGameControls::resumeBtn);
 
     inGame.bgmOnPicture = playui::langPicture("main/side/side_option_bgm_on_");
     inGame.bgmOffPicture = playui::langPicture("main/side/side_option_bgm_off_");
@@ -110,10 +109,10 @@ void UIManager::createInGamePausePopUp() {
         return placed(b, x, 455, eng::Vec2(0, 0));
     };
     auto bgm = toggle(player->Bgm, inGame.bgmOnPicture, inGame.bgmOffPicture, "main/side/side_option_bgm_on_",
-                      "main/side/side_option_bgm_off_", 0, &GameScene::bgmBtn);
+                      "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
     auto effect =
         toggle(player->Effect, inGame.effectOnPicture, inGame.effectOffPicture, "main/side/side_option_effect_on_",
-               "main/side/side_option_effect_off_", 170, &GameScene::effectBtn);
+               "main/side/side_option_effect_off_", 170, &InGameControls::effectBtn);
     inGame.bgmBtn = bgm;
     inGame.effectBtn = effect;
 
@@ -125,7 +124,7 @@ void UIManager::createInGamePausePopUp() {
 }
 
 void UIManager::createInGameGoonPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
+    std::weak_ptr<InGameControls> weak = gameControls;
     auto root = frameRoot();
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     root->addChild(panel);
@@ -159,10 +158,10 @@ void UIManager::createInGameGoonPopUp() {
 }
 
 void UIManager::createInGameResultPopUp() {
-    auto scene = gameScene.lock();
-    std::weak_ptr<GameScene> weak = scene;
-    bool stageMode = !scene || scene->gameMode != GameScene::kChallengeMode;
-    inGame.resultMode = stageMode ? GameScene::kStageMode : GameScene::kChallengeMode;
+    auto scene = gameNode.lock();
+    std::weak_ptr<InGameControls> weak = gameControls;
+    bool stageMode = !scene || inGameMode() != GameManager::kChallengeMode;
+    inGame.resultMode = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
@@ -173,17 +172,17 @@ void UIManager::createInGameResultPopUp() {
                                          playui::cashHandler(weak, UIManager::kShopOpen)),
                           -200, 380);
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
-                                        playui::kPressedGrey, playui::handler(weak, &GameScene::rewardBtn)),
+                                        playui::kPressedGrey, playui::handler(weak, &InGameControls::rewardBtn)),
                          0, -485);
     inGame.rewardBtn = reward;
     auto mainBtn = placed(playui::button("popup/result/result_bt_main.webp", playui::kPressedGrey,
-                                         playui::handler(weak, &GameScene::menuBtn)),
+                                         playui::handler(weak, &InGameControls::menuBtn)),
                           -200, -185);
     auto retryBtn = placed(playui::button("popup/result/result_bt_retry.webp", playui::kPressedGrey,
-                                          playui::handler(weak, &GameScene::retryBtn)),
+                                          playui::handler(weak, &InGameControls::retryBtn)),
                            stageMode ? -25 : 200, -185);
     auto shareBtn = placed(playui::button("popup/result/result_bt_share.webp", playui::kPressedGrey,
-                                          playui::handler(weak, &GameScene::shareBtn)),
+                                          playui::handler(weak, &InGameControls::shareBtn)),
                            300, stageMode ? 320 : 325);
 
     auto glow = playui::skeleton();
@@ -196,7 +195,7 @@ void UIManager::createInGameResultPopUp() {
     std::shared_ptr<eng::Menu> menu;
     if (stageMode) {
         auto next = placed(playui::button("popup/result/result_bt_next.webp", playui::kPressedGrey,
-                                          playui::handler(weak, &GameScene::nextStageBtn)),
+                                          playui::handler(weak, &InGameControls::nextStageBtn)),
                            175, -185);
         next->setOpacity(0);
         inGame.nextBtn = next;
@@ -261,32 +260,32 @@ std::shared_ptr<eng::Label> questionText(const std::string& text, float size, en
 }  // namespace
 
 void UIManager::createInGameExitPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
-    auto panel =
-        questionPanel(playui::handler(weak, &GameScene::closeMainPopUpBtn), playui::handler(weak, &GameScene::menuBtn));
+    std::weak_ptr<InGameControls> weak = gameControls;
+    auto panel = questionPanel(playui::handler(weak, &InGameControls::closeMainPopUpBtn),
+                               playui::handler(weak, &InGameControls::menuBtn));
     panel->addChild(questionText(getText(1), 25, eng::Size(400, 100), 330, 250));
     inGame.exitPopUp = panel;
 }
 
 void UIManager::createInGameRetryPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
-    auto panel = questionPanel(playui::handler(weak, &GameScene::closeRetryPopUpBtn),
-                               playui::handler(weak, &GameScene::retryBtn));
+    std::weak_ptr<InGameControls> weak = gameControls;
+    auto panel = questionPanel(playui::handler(weak, &InGameControls::closeRetryPopUpBtn),
+                               playui::handler(weak, &InGameControls::retryBtn));
     panel->addChild(questionText(getText(2), 25, eng::Size(500, 100), 330, 250));
     inGame.retryPopUp = panel;
 }
 
 void UIManager::createInGmaeReviewPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
-    auto panel = questionPanel(playui::handler(weak, &GameScene::closeReviewPopUpBtn),
-                               playui::handler(weak, &GameScene::gotoReviewBtn));
+    std::weak_ptr<InGameControls> weak = gameControls;
+    auto panel = questionPanel(playui::handler(weak, &InGameControls::closeReviewPopUpBtn),
+                               playui::handler(weak, &InGameControls::gotoReviewBtn));
     panel->addChild(questionText(getText(3), 35, eng::Size(500, 100), 330, 310));
     panel->addChild(questionText(getText(4) + getText(5), 25, eng::Size(500, 200), 330, 250));
     inGame.reviewPopUp = panel;
 }
 
 void UIManager::createInGameShopPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
+    std::weak_ptr<InGameControls> weak = gameControls;
     auto board = at(playui::picture("main/shop/shop_board.webp"), 360, 600);
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
@@ -316,7 +315,7 @@ void UIManager::createInGameShopPopUp() {
 }
 
 void UIManager::createTutorialPopUp() {
-    std::weak_ptr<GameScene> weak = gameScene;
+    std::weak_ptr<InGameControls> weak = gameControls;
     auto root = playui::skeleton("spine/tutorial.json", "spine/tutorial.atlas");
     if (!root) {
         inGame.tutorialPopUp.reset();
@@ -327,9 +326,9 @@ void UIManager::createTutorialPopUp() {
     text->setColor(kQuestionText);
     root->addChild(text);
     inGame.tutorialLabel = text;
-    auto close = placed(
-        playui::button("common/close_bt.webp", playui::kPressedGrey, playui::handler(weak, &GameScene::tutorialBtn)),
-        -50, -325);
+    auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey,
+                                       playui::handler(weak, &InGameControls::tutorialBtn)),
+                        -50, -325);
     root->addChild(eng::Menu::create({close}));
     inGame.tutorialPopUp = root;
 }
@@ -361,7 +360,7 @@ void UIManager::onInGamePopUpBG(bool dimIt) {
 void UIManager::offInGamePopUpBG() { inGameUndim(); }
 
 bool UIManager::openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bool dimIt) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || !root) return false;
     if (dimIt) inGameDim();
     // Opening twice must not move a popup that is already up.
@@ -370,7 +369,7 @@ bool UIManager::openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bo
 }
 
 bool UIManager::closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool undim) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return false;
     if (undim) inGameUndim();
     root->removeFromParentAndCleanup(true);
@@ -386,7 +385,7 @@ void UIManager::openInGameGoOnPopUp() {
 void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(inGame.goOnPopUp, true); }
 
 void UIManager::openInGameResultPopUp() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!scene || !playui::playSceneCurrent() || !inGame.resultPopUp) return;
     if (inGame.resultPopUp->getParent() != scene.get()) scene->addChild(inGame.resultPopUp, kPopupZ);
     inGameDim();
@@ -395,7 +394,7 @@ void UIManager::openInGameResultPopUp() {
     } else {
         inGameRewardBtnOff();
     }
-    if (scene->gameMode != GameScene::kStageMode) return;
+    if (inGameMode() != GameManager::kStageMode) return;
     auto next = inGame.nextBtn.lock();
     auto nextAnim = inGame.nextBtnAnimation.lock();
     if (nextAnim && nextAnim->hasAnimation("5.result_next")) {
@@ -408,10 +407,10 @@ void UIManager::openInGameResultPopUp() {
 }
 
 void UIManager::closeInGameResultPopUp() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     auto root = inGame.resultPopUp;
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
-    if (scene->gameMode == GameScene::kStageMode) {
+    if (inGameMode() == GameManager::kStageMode) {
         if (auto nextAnim = inGame.nextBtnAnimation.lock()) nextAnim->stopAllActions();
     }
     root->removeFromParentAndCleanup(true);
@@ -431,7 +430,7 @@ void UIManager::openInGameShopPopUp() {
 void UIManager::closeInGameShopPopUp() { closeInGameRoot(inGame.shopPopUp, false); }
 
 void UIManager::openTutorialPopUp(int step) {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || step < 0 || step > 2) return;
     inGameDim();
     static const char* const kAnimations[] = {"tutorial_1", "tutorial_2", "tutorial_3"};
@@ -443,7 +442,7 @@ void UIManager::openTutorialPopUp(int step) {
 }
 
 void UIManager::closeTutorialPopUp() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     auto root = inGame.tutorialPopUp;
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
     inGameUndim();
@@ -451,7 +450,7 @@ void UIManager::closeTutorialPopUp() {
 }
 
 void UIManager::openNextRound() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene) return;
     auto banner = playui::skeleton();
     if (!banner) return;
@@ -464,7 +463,8 @@ void UIManager::openNextRound() {
     // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
     auto mark = eng::Node::create();
     mark->setPosition(eng::Vec2(360, 640));
-    std::string digits = std::to_string(scene->roundNumber + 1);
+    auto controls = gameControls.lock();
+    std::string digits = std::to_string((controls ? controls->roundNumber : 1) + 1);
     for (size_t i = 0; i < digits.size(); ++i) {
         auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
         d->setScale(kRoundMarkScale);
@@ -485,7 +485,7 @@ void UIManager::openNextRound() {
 }
 
 void UIManager::closeNextRound() {
-    auto scene = gameScene.lock();
+    auto scene = gameNode.lock();
     auto banner = inGame.nextRoundBanner.lock();
     if (auto mark = inGame.nextRoundMark.lock(); mark && playui::playSceneCurrent())
         mark->removeFromParentAndCleanup(true);

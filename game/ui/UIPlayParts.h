@@ -8,7 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
-#include "game/play/GameScene.h"
+#include "game/ui/SceneControls.h"
 
 class UIManager;
 
@@ -36,9 +36,9 @@ std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size
 std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson, const char* atlas = kSkeletonAtlas);
 
 // A button call-back that reaches the play scene only while it still exists.
-using SceneHandler = void (GameScene::*)(eng::Node*);
-eng::MenuItem::Callback handler(const std::weak_ptr<GameScene>& scene, SceneHandler fn);
-eng::MenuItem::Callback cashHandler(const std::weak_ptr<GameScene>& scene, int type);
-eng::MenuItem::Callback goOnHandler(const std::weak_ptr<GameScene>& scene, bool continueRun);
+using SceneHandler = void (InGameControls::*)(eng::Node*);
+eng::MenuItem::Callback handler(const std::weak_ptr<InGameControls>& scene, SceneHandler fn);
+eng::MenuItem::Callback cashHandler(const std::weak_ptr<InGameControls>& scene, int type);
+eng::MenuItem::Callback goOnHandler(const std::weak_ptr<InGameControls>& scene, bool continueRun);
 
 }  // namespace playui

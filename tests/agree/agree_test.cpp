@@ -9,6 +9,7 @@
 #include "engine/UserDefault.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
+#include "game/app/Floors.h"
 #include "game/app/IntroScene.h"
 #include "game/platform/ContentServer.h"
 #include "promo/https_fixture.h"
@@ -21,6 +22,7 @@ constexpr int64_t kT0 = 1700000000;
 class AgreeTest : public bwtest::EngineTest {
 protected:
     static void SetUpTestSuite() {
+        app::connectFloors();
         tree = new bwtest::TempDir();
         const std::map<std::string, std::string> answers = {
             {"same", R"({"version":20220101,"chkday":7})"},

@@ -87,7 +87,7 @@ TEST_F(LabelGlyphs, ScriptsPickTheirFaceAndShapingScript) {
         const char* shaping;
     };
     const Case cases[] = {
-        {"Score 120", eng::TextScript::Latin, "Latn"},   {"Привет, ağaç, Việt", eng::TextScript::Latin, "Latn"},
+        {"Score 120", eng::TextScript::Latin, ""},       {"Привет, ağaç, Việt", eng::TextScript::Latin, ""},
         {"점수 120", eng::TextScript::Hangul, "Hang"},   {"ゴールド 5", eng::TextScript::Kana, "Kana"},
         {"金币 5", eng::TextScript::Han, "Hani"},        {"ทอง 5", eng::TextScript::Thai, "Thai"},
         {"गोल्ड 5", eng::TextScript::Devanagari, "Deva"},

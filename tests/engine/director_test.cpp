@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/Renderer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -106,4 +108,82 @@ TEST_F(DirectorTest, ScrollListDrawsOnlyRowsInView) {
     list->setInnerContainerPosition(Vec2(0, -31250));
     d.draw(r);
     EXPECT_EQ(r.solids, 25);
+}
+
+// Whatever changes what is on screen draws a frame; an idle frame, or a change that leaves the
+// picture as it was, draws nothing.
+TEST_F(DirectorTest, OnlyFramesThatLookDifferentAreDrawn) {
+    auto& d = Director::getInstance();
+    auto s = Scene::create();
+    d.runWithScene(s);
+    auto a = Sprite::create("CI_quovana.png");
+    ASSERT_TRUE(a);
+    a->setPosition(Vec2(300, 600));
+    auto b = Sprite::create();
+    b->setTextureRect(Rect(0, 0, 100, 100));
+    b->setPosition(Vec2(300, 600));
+    auto label = Label::createWithSystemFont("12", "", 30);
+    s->addChild(a);
+    s->addChild(b);
+    s->addChild(label);
+    auto extra = Sprite::create();
+    extra->setTextureRect(Rect(0, 0, 10, 10));
+
+    CountingRenderer r;
+    ASSERT_TRUE(d.drawIfChanged(r));
+    EXPECT_EQ(r.textured + r.solids, 3);  // the replay reaches the real renderer whole
+    step();
+    EXPECT_FALSE(d.drawIfChanged(r)) << "an idle frame";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"moved", [&] { b->setPosition(Vec2(310, 600)); }, true},
+        {"moved to where it is", [&] { b->setPosition(Vec2(310, 600)); }, false},
+        {"scaled", [&] { a->setScale(0.5f); }, true},
+        {"turned", [&] { a->setRotation(10); }, true},
+        {"faded", [&] { b->setOpacity(100); }, true},
+        {"tinted", [&] { b->setColor(Color3B(10, 20, 30)); }, true},
+        {"hidden", [&] { b->setVisible(false); }, true},
+        {"shown", [&] { b->setVisible(true); }, true},
+        {"reordered to the top", [&] { s->reorderChild(a, 5); }, true},
+        {"picture rectangle", [&] { a->setTextureRect(Rect(0, 0, 20, 20)); }, true},
+        {"text", [&] { label->setString("13"); }, true},
+        {"same text", [&] { label->setString("13"); }, false},
+        {"added", [&] { s->addChild(extra); }, true},
+        {"removed", [&] { extra->removeFromParent(); }, true},
+        {"a delay runs", [&] { b->runAction(DelayTime::create(0.5f)); }, false},
+        {"the window lost its picture", [&] { d.invalidateFrame(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        step();
+        EXPECT_EQ(d.drawIfChanged(r), c.draws);
+        step();
+        EXPECT_FALSE(d.drawIfChanged(r)) << "the frame after";
+    }
+
+    // A running action draws each frame it moves something, then the screen is idle again.
+    const uint64_t before = d.getDrawnFrames();
+    b->runAction(MoveBy::create(0.25f, Vec2(100, 0)));
+    for (int i = 0; i < 30; ++i) {
+        step();
+        d.drawIfChanged(r);
+    }
+    EXPECT_EQ(d.getDrawnFrames() - before, 15u);
+    step();
+    EXPECT_FALSE(d.drawIfChanged(r));
+
+    // A plain draw (a screenshot) draws even an unchanged frame.
+    r.solids = r.textured = -1;
+    d.draw(r);
+    EXPECT_EQ(r.textured + r.solids, 3);
+    // A fade to another scene draws.
+    d.replaceSceneWithFade(0.2f, Scene::create());
+    step();
+    EXPECT_TRUE(d.drawIfChanged(r));
 }

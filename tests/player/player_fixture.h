@@ -12,6 +12,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "engine/Audio.h"
 #include "engine/PlatformCall.h"
+#include "game/app/Floors.h"
 #include "game/board/SoundManager.h"
 #include "game/player/PlayerInfo.h"
 #include "game/ui/UIManager.h"
@@ -51,6 +52,7 @@ protected:
         UIManager::releaseInstance();
         SoundManager::releaseInstance();
         eng::setPlatformChannel(recordingBridge(calls));
+        app::connectFloors();
         savePath = writable.path + "playerInfomation.json";
     }
     void TearDown() override {

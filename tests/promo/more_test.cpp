@@ -7,9 +7,10 @@
 
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
+#include "game/app/Floors.h"
 #include "game/board/GameManager.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/ContentServer.h"
-#include "game/promo/MoreManager.h"
 #include "game/promo/MoreScene.h"
 #include "promo/https_fixture.h"
 
@@ -56,6 +57,7 @@ Json::Value category(int openGames, int rate = 100) {
 class MoreTest : public bwtest::EngineTest {
 protected:
     static void SetUpTestSuite() {
+        app::connectFloors();
         tree = new bwtest::TempDir();
         const std::string t = tree->path;
         std::string png = t + "one.png";

@@ -9,8 +9,8 @@
 #include "engine/Http.h"
 #include "engine/PictureHeader.h"
 #include "engine/Texture.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/ContentServer.h"
-#include "game/promo/MoreManager.h"
 #include "support/test_env.h"
 
 namespace {

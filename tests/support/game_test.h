@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/PlatformCall.h"
+#include "game/app/Floors.h"
 #include "game/board/GameManager.h"
 #include "game/board/SoundManager.h"
 #include "game/board/SpriteManager.h"
@@ -22,6 +23,7 @@ protected:
         eng::setLogToStderr(false);
         eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
         releaseAll();
+        app::connectFloors();
     }
     void TearDown() override {
         eng::Director::getInstance().reset();

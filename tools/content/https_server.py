@@ -3,6 +3,7 @@
 
 Files ending in .json have "{BASE}" replaced by the server's own https://127.0.0.1:PORT address.
 The server stops by itself after --max-seconds, or when its standard input closes (--stdin-watch).
+It is listening before it writes --port-file or prints --announce, so either means "ready".
 """
 import argparse
 import http.server
@@ -156,6 +157,7 @@ def main():
     ap.add_argument("--any-picture", help="serve this file for every /anypic/ path")
     ap.add_argument("--max-seconds", type=float, default=0, help="stop after this long (0: never)")
     ap.add_argument("--stdin-watch", action="store_true", help="stop when standard input closes")
+    ap.add_argument("--announce", help="print this once listening, with {BASE} replaced by the address")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args()
 
@@ -197,7 +199,9 @@ def main():
         with open(tmp, "w") as f:
             f.write("%d\n" % srv.server_port)
         os.replace(tmp, args.port_file)
-    if not args.quiet:
+    if args.announce:
+        print(args.announce.replace("{BASE}", srv.base), flush=True)
+    elif not args.quiet:
         print("content-server: serving %s at %s" % (srv.root, srv.base), flush=True)
     try:
         srv.serve_forever(poll_interval=0.2)

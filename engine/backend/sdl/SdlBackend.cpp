@@ -108,6 +108,11 @@ public:
                 case SDL_QUIT:
                     return false;
                 case SDL_WINDOWEVENT:
+                    // The window system may have dropped the picture: the next frame draws in full.
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        Director::getInstance().invalidateFrame();
+                    }
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         app.applicationScreenSizeChanged(e.window.data1, e.window.data2);
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -176,15 +181,17 @@ public:
         if (Clock::isVirtual()) Clock::advance(dt);
         if (director.isAnimating()) {
             director.update(static_cast<float>(dt));
-            if (renderer) {
-                director.draw(*renderer);
-                SDL_RenderPresent(sdlRenderer);
-            }
+            // An unchanged frame is neither drawn nor presented: the window keeps showing the last one.
+            if (renderer && director.drawIfChanged(*renderer)) SDL_RenderPresent(sdlRenderer);
         }
-        // Pace to the frame interval when vsync does not.
-        double interval = director.getAnimationInterval();
-        auto spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+        // Pace to the frame interval when vsync does not, against a running deadline so that
+        // oversleeping one frame is made up in the next; a frame too late starts the count anew.
+        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(director.getAnimationInterval()));
+        nextFrame += interval;
+        const auto after = std::chrono::steady_clock::now();
+        if (nextFrame < after - interval || nextFrame > after + interval) nextFrame = after + interval;
+        std::this_thread::sleep_until(nextFrame);
     }
 
     double frameSeconds() const override { return lastDt; }
@@ -197,6 +204,7 @@ private:
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::chrono::steady_clock::time_point last;
+    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
     double lastDt = 1.0 / 60.0;
     bool mouseDown = false;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backend/jni/JniPlatformChannel.h"
-#include "game/promo/MoreManager.h"
+#include "game/platform/Adapter.h"
 
 namespace {
 std::optional<std::string> text(JNIEnv* env, jstring s) {
@@ -24,14 +24,14 @@ JNIEXPORT void JNICALL Java_com_quovana_plugins_MoreManager_NativeMoreSet(JNIEnv
                                                                           jint noPage) {
     auto key = text(env, idKey), type = text(env, imgType), where = text(env, country), own = text(env, ownId),
          last = text(env, fifth);
-    MoreManager::platformMoreSet(raw(key), raw(type), raw(where), raw(own), raw(last), static_cast<int>(layout),
-                                 static_cast<int>(noPage));
+    Adapter::getInstance()->receiveMoreSet(raw(key), raw(type), raw(where), raw(own), raw(last),
+                                           static_cast<int>(layout), static_cast<int>(noPage));
 }
 
 JNIEXPORT void JNICALL Java_com_quovana_plugins_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
                                                                                  jstring packageName) {
     auto name = text(env, packageName);
-    MoreManager::platformInstallPackage(raw(name));
+    Adapter::getInstance()->receiveInstallPackage(raw(name));
 }
 
 }  // extern "C"

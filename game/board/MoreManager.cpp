@@ -1,5 +1,5 @@
 // Cross-promotion fetching: main and category documents, cached pictures, final check, offer decision.
-#include "game/promo/MoreManager.h"
+#include "game/board/MoreManager.h"
 
 #include <algorithm>
 #include <cstdlib>

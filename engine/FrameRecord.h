@@ -1,0 +1,41 @@
+// One frame's drawing as a list of commands: recorded, compared with the frame before, replayed.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+namespace eng {
+
+// A renderer that only remembers what it was asked to draw. Two records are equal exactly when they
+// would put the same pixels on screen: same commands in the same order, each picture told apart by
+// its never-reused id (a picture's pixels never change after it is made).
+class FrameRecord : public Renderer {
+public:
+    void beginFrame(Color4B clear) override;
+    void drawTexturedQuad(Texture& texture, const Rect& src, const Vec2 corners[4], Color4B tint) override;
+    void drawSolidQuad(const Vec2 corners[4], Color4B color) override;
+    void setClip(std::optional<Rect> clip) override;
+    void endFrame() override {}
+
+    // Draws the recorded frame with a real renderer (beginFrame to endFrame).
+    void replay(Renderer& renderer) const;
+    bool operator==(const FrameRecord& other) const;
+    size_t size() const { return commands.size(); }
+
+private:
+    enum class Kind : uint8_t { Clear, Textured, Solid, Clip, NoClip };
+    struct Command {
+        Kind kind;
+        Color4B color;
+        uint64_t textureId = 0;
+        Texture* texture = nullptr;  // only replayed within the frame it was recorded in
+        Rect rect;                   // the source rectangle, or the clip
+        Vec2 corners[4];
+        bool operator==(const Command& o) const;
+    };
+    std::vector<Command> commands;
+};
+
+}  // namespace eng
