@@ -11,13 +11,14 @@
 #include "engine/Log.h"
 #include "game/platform/Adapter.h"
 #include "game/platform/BridgeMessage.h"
+#include "game/puzzle/board.h"
 
 namespace {
 constexpr const char* kJniManager = "com/quovana/utils/JNIManager";
 
 int intArg(const eng::PlatformArgs& a, size_t i) {
     const int32_t* v = i < a.size() ? std::get_if<int32_t>(&a[i]) : nullptr;
-    return v ? *v : -999;
+    return v ? *v : puzzle::kNone;
 }
 
 std::string textArg(const eng::PlatformArgs& a, size_t i) {

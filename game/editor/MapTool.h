@@ -88,9 +88,8 @@ public:
     // Answer preview step, every 0.7 s.
     void anwerAction(float dt);
 
-    // Random variant of the board.
+    // Random variant of the board (puzzle::randomVariant over C rand()).
     void createRandMap(int32_t minLine, int32_t maxLine);
-    void findRandomRoot(int32_t pin);
 
     // The board-area rectangle the pins must stay in.
     eng::Rect boardArea() const;

@@ -2,6 +2,7 @@
 #include "game/platform/AndroidManager.h"
 
 #include "engine/PlatformCall.h"
+#include "game/puzzle/board.h"
 
 namespace {
 constexpr const char* kCls = AndroidManager::kBridgeClass;
@@ -37,7 +38,7 @@ void AndroidManager::callJavaString(const std::string& text) {
     eng::platformCallVoid(kCls, "sendString", "(Ljava/lang/String;)V", {text});
 }
 
-int AndroidManager::getJavaInt() { return eng::platformCallInt(kCls, "getInt", "()I", {}, -999); }
+int AndroidManager::getJavaInt() { return eng::platformCallInt(kCls, "getInt", "()I", {}, puzzle::kNone); }
 
 std::string AndroidManager::getJavaString() {
     return eng::platformCallString(kCls, "getString", "()Ljava/lang/String;", {}, "");

@@ -74,7 +74,10 @@ void GameScene::hintAction(float) {
     bool more = hintShowCount < kStepsPerHint && hintActive && hintRevealed < lineCount &&
                 hintRevealed < static_cast<int>(answer.size()) && isPin(answer[static_cast<size_t>(hintRevealed)]);
     if (more) {
-        ui->actionHintIcon(pins[static_cast<size_t>(answer[static_cast<size_t>(hintRevealed)])].position);
+        int from = hintRevealed == 0 ? hintStartPin : answer[static_cast<size_t>(hintRevealed - 1)];
+        eng::Vec2 to = pins[static_cast<size_t>(answer[static_cast<size_t>(hintRevealed)])].position;
+        if (isPin(from)) ui->addHintTrail(pins[static_cast<size_t>(from)].position, to);
+        ui->actionHintIcon(to);
         hintShowCount += 1;
         hintRevealed += 1;
         return;

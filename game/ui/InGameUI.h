@@ -1,6 +1,7 @@
 // Handles of the play screen's nodes kept by the interface manager: heads-up display, popups, numbers.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -20,6 +21,8 @@ struct InGameUI {
     std::weak_ptr<eng::MenuItemSprite> resetBtn;
     std::weak_ptr<eng::Menu> dimmer;
     std::weak_ptr<eng::Sprite> hintIcon;
+    // The strips the walking hint leaves on the lines it has walked, until it stops.
+    std::vector<std::weak_ptr<eng::Sprite>> hintTrail;
     std::weak_ptr<eng::Sprite> timerBar;
     std::weak_ptr<eng::Sprite> stageCaption;
     std::weak_ptr<eng::Sprite> roundCaption;

@@ -138,6 +138,9 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // A faint trail on a line the hint walks; it fades when the hint icon is put away.
+    void addHintTrail(eng::Vec2 from, eng::Vec2 to);
+    void fadeHintTrail();
     // The stroke is stuck: undo and reset pulse until the cue is stopped.
     void startDeadEndCue();
     void stopDeadEndCue();

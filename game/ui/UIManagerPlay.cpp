@@ -1,4 +1,5 @@
 // The play screen's heads-up display, its number rows, the celebration effect and the hint icon.
+#include <cmath>
 #include <string>
 
 #include "engine/Action.h"
@@ -205,10 +206,46 @@ void UIManager::onHintIcon() {
 }
 
 void UIManager::offHintIcon() {
+    fadeHintTrail();
     auto icon = inGame.hintIcon.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(0);
     icon->stopAllActions();
+}
+
+namespace {
+constexpr int kHintTrailZ = 3;
+constexpr uint8_t kHintTrailOpacity = 110;
+constexpr float kHintTrailFadeIn = 0.5f;
+constexpr float kHintTrailFadeOut = 1.2f;
+constexpr eng::Color3B kHintTrailTint{255, 205, 80};
+}  // namespace
+
+void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
+    auto scene = gameNode.lock();
+    if (!scene || !playui::playSceneCurrent()) return;
+    // A faint strip of the finished lines' picture along the walked line, under the pins.
+    auto strip = playui::picture("inGame/ingame_line.webp");
+    float length = from.distance(to);
+    strip->setTextureRect(eng::Rect(0, 0, length, strip->getContentSize().height));
+    strip->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+    strip->setPosition(from);
+    strip->setRotation(static_cast<float>(-std::atan2(to.y - from.y, to.x - from.x) * 180.0 / 3.14159265358979323846));
+    strip->setColor(kHintTrailTint);
+    strip->setOpacity(0);
+    strip->runAction(eng::FadeTo::create(kHintTrailFadeIn, kHintTrailOpacity));
+    scene->addChild(strip, kHintTrailZ);
+    inGame.hintTrail.push_back(strip);
+}
+
+void UIManager::fadeHintTrail() {
+    for (auto& handle : inGame.hintTrail) {
+        auto strip = handle.lock();
+        if (!strip) continue;
+        strip->stopAllActions();
+        strip->runAction(eng::Sequence::create({eng::FadeTo::create(kHintTrailFadeOut, 0), eng::RemoveSelf::create()}));
+    }
+    inGame.hintTrail.clear();
 }
 
 void UIManager::actionHintIcon(eng::Vec2 point) {

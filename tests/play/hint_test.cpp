@@ -98,6 +98,39 @@ TEST_F(HintTest, TwoHintsRevealFiveStepsEachAndLockThem) {
     EXPECT_EQ(passCounts(), expected);
 }
 
+TEST_F(HintTest, TheWalkLeavesATrailThatFadesAndChangesNoStroke) {
+    auto* g = start(40);
+    PlayerInfo::getInstance()->gold = 600;
+    auto strips = [&] {
+        std::vector<std::shared_ptr<eng::Sprite>> out;
+        for (auto& h : UIManager::getInstance()->inGame.hintTrail)
+            if (auto s = h.lock(); s && s->getParent()) out.push_back(s);
+        return out;
+    };
+    g->hintBtn(nullptr);
+    seconds(0.05);
+    for (int k = 1; k <= 3; ++k) {
+        seconds(0.75);
+        auto trail = strips();
+        ASSERT_EQ(trail.size(), static_cast<size_t>(k));
+        // Each strip lies from the pin walked from towards the next, as long as that line.
+        EXPECT_EQ(trail.back()->getPosition(), pinAt(k - 1));
+        EXPECT_NEAR(trail.back()->getTextureRect().size.width, pinAt(k - 1).distance(pinAt(k)), 0.5f);
+    }
+    seconds(0.5);
+    EXPECT_GT(strips().front()->getOpacity(), 0);
+    // Drawing only: the walk passes nothing.
+    EXPECT_TRUE(g->lineStack.empty());
+    EXPECT_EQ(passCounts(), std::vector<int>(11, 0));
+
+    seconds(2.0);  // the walk has ended after five steps
+    EXPECT_FALSE(g->hintActive);
+    seconds(1.3);  // and its trail has faded away
+    size_t onBoard = 0;
+    for (auto& child : g->getChildren()) onBoard += child->getLocalZOrder() == 3;
+    EXPECT_LE(onBoard, 1u);  // the guide line's strip alone
+}
+
 TEST_F(HintTest, PricesClimbToTwelveHundredAndStay) {
     auto* g = start(40);
     auto* p = PlayerInfo::getInstance();
