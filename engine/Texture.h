@@ -10,7 +10,8 @@
 
 namespace eng {
 
-// RGBA pixels in memory, top row first; a backend keeps its own copy for drawing.
+// RGBA pixels in memory, top row first; a backend keeps its own copy for drawing, and a window's
+// renderer, once it holds that copy, lets the pixels here go.
 class Texture {
 public:
     Texture(int w, int h, std::vector<uint8_t> rgba);
@@ -19,6 +20,9 @@ public:
     int getPixelsHigh() const { return height; }
     Size getContentSize() const { return Size(static_cast<float>(width), static_cast<float>(height)); }
     const std::vector<uint8_t>& getPixels() const { return pixels; }
+    bool hasPixels() const { return !pixels.empty(); }
+    // Frees the pixels; the size stays. Only a renderer that holds its own copy calls this.
+    void releasePixels() { std::vector<uint8_t>().swap(pixels); }
     // The name it was loaded from ("" for made-up pictures such as label text).
     const std::string& getPath() const { return path; }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ std::string shown(const std::string& text) {
     }
     if (text.size() > 60) out += "...(" + std::to_string(text.size()) + " bytes)";
     return "\"" + out + "\"";
+}
+
+// The record's save version plus `by`, held at the largest version (a restore may have put it there).
+int64_t newerVersion(int by) {
+    int64_t v = PlayerInfo::getInstance()->saveVersion;
+    return v > std::numeric_limits<int64_t>::max() - by ? std::numeric_limits<int64_t>::max() : v + by;
 }
 
 }  // namespace
@@ -115,9 +122,7 @@ std::string MonkeyInput::hostileText(const std::string& currentRecord) {
             size_t v = doc.find("\"saveVersion\":");
             if (v != std::string::npos) {
                 size_t from = v + 14, to = doc.find_first_of(",}", from);
-                if (to != std::string::npos)
-                    doc.replace(from, to - from,
-                                std::to_string(PlayerInfo::getInstance()->saveVersion + between(1, 3)));
+                if (to != std::string::npos) doc.replace(from, to - from, std::to_string(newerVersion(between(1, 3))));
             }
             return doc;
         }
@@ -305,7 +310,7 @@ std::string MonkeyRun::recordStep() {
     size_t v = doc.find("\"saveVersion\":");
     if (v != std::string::npos) {
         size_t from = v + 14, to = doc.find_first_of(",}", from);
-        doc.replace(from, to - from, std::to_string(player->saveVersion + 1));
+        doc.replace(from, to - from, std::to_string(newerVersion(1)));
     }
     Adapter::getInstance()->receive(27, doc.c_str());
     return "restore the record, one version newer";

@@ -1,5 +1,6 @@
 // A real window: GPU rendering where available, mouse as touch, Escape as back, real time.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <thread>
@@ -91,6 +92,7 @@ public:
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(sdlRenderer, &info) == 0) log("SDL renderer: %s", info.name);
         renderer = std::make_unique<SdlRenderer>(sdlRenderer, Size(720, 1280));
+        renderer->setReleasePixelsAfterUpload(true);
         last = std::chrono::steady_clock::now();
         return std::make_shared<SdlView>(name, window);
     }
@@ -195,7 +197,22 @@ public:
     }
 
     double frameSeconds() const override { return lastDt; }
-    bool screenshot(const std::string& path) override { return renderScreenshot(path); }
+    // The window's pictures live only in its renderer, so the frame is drawn there and read back.
+    bool screenshot(const std::string& path) override {
+        if (!renderer) return false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return false;
+        Director::getInstance().draw(*renderer);
+        bool ok =
+            SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+        SDL_RenderPresent(sdlRenderer);
+        if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        SDL_FreeSurface(surface);
+        return ok;
+    }
     bool isVirtualTime() const override { return false; }
 
 private:

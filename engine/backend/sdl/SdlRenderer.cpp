@@ -44,9 +44,12 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     if (t.backendHandle) {
         auto* g = static_cast<GpuTexture*>(t.backendHandle);
         if (g->owner == generation) return g->texture;
+        // Pixels already handed to another renderer cannot be uploaded again.
+        if (!t.hasPixels()) return nullptr;
         t.backendRelease(t.backendHandle);
         t.backendHandle = nullptr;
     }
+    if (!t.hasPixels()) return nullptr;
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.getPixelsWide(),
                                          t.getPixelsHigh());
     if (!tex) return nullptr;
@@ -55,6 +58,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture& t) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.backendHandle = new GpuTexture{generation, tex};
     t.backendRelease = releaseGpuTexture;
+    if (releaseAfterUpload) t.releasePixels();
     return tex;
 }
 

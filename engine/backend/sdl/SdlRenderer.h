@@ -19,6 +19,10 @@ public:
     void setClip(std::optional<Rect> clip) override;
     void endFrame() override {}
     SDL_Renderer* get() const { return renderer; }
+    // After a picture is uploaded, let its pixels in memory go (a window: the renderer's copy is the
+    // one drawn, and screenshots read the window back). Off by default: a software renderer on a
+    // surface is made again for each headless screenshot and needs the pixels each time.
+    void setReleasePixelsAfterUpload(bool on) { releaseAfterUpload = on; }
 
 private:
     SDL_FPoint toPixels(const Vec2& p) const;
@@ -29,6 +33,7 @@ private:
     Size design;
     int outW = 720;
     int outH = 1280;
+    bool releaseAfterUpload = false;
 };
 
 }  // namespace eng

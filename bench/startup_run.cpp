@@ -1,0 +1,147 @@
+// One run of the game for scripts/bench-startup: starts it as the desktop program does (window or
+// headless), runs its frames and prints what it measured, one "name: value" a line.
+//   bw-startup-run [--window] [--writable DIR] [--start stage:N|editor] [--scroll] [--seconds S]
+// Without --start the intro runs its full length and the times to the first frame and from the end
+// of the intro to the built main menu are printed; then the screen reached is held (and with
+// --scroll the stage list dragged up and down) for S seconds, and the frames run and drawn a second
+// over that time (in a window) and the peak resident memory are printed.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "desktop/Options.h"
+#include "desktop/Session.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Node.h"
+#include "game/app/IntroScene.h"
+#include "game/menu/MainScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since this process started, from the kernel's start time.
+double secondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) return -1;
+    // Fields after the command name start at field 3; the start time is field 22.
+    const char* p = all.c_str() + close + 2;
+    unsigned long long start = 0;
+    for (int field = 3; field <= 22 && *p; ++field) {
+        if (field == 22) start = std::strtoull(p, nullptr, 10);
+        p = std::strchr(p, ' ');
+        if (!p) break;
+        ++p;
+    }
+    std::ifstream up("/proc/uptime");
+    double uptime = 0;
+    up >> uptime;
+    return uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long peakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+template <class T>
+bool showing() {
+    auto scene = eng::Director::getInstance().getRunningScene();
+    if (!scene) return false;
+    for (const auto& c : scene->getChildren())
+        if (dynamic_cast<T*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The uptime clock ticks in hundredths; the process began before main by about this much.
+    const double beforeMain = secondsSinceProcessStart();
+    const auto mainStarted = Clock::now();
+    Options o;
+    o.headless = true;
+    o.platform = "quiet";
+    bool scroll = false;
+    double seconds = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--window") o.headless = false;
+        if (a == "--scroll") scroll = true;
+        if (a == "--writable" && i + 1 < argc) o.writable = argv[++i];
+        if (a == "--start" && i + 1 < argc) o.start = argv[++i];
+        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+    }
+    auto since = [&](Clock::time_point t) { return std::chrono::duration<double>(t - mainStarted).count(); };
+
+    GameSession session(o);
+    if (!session.start()) {
+        std::fprintf(stderr, "bw-startup-run: the game could not start\n");
+        return 1;
+    }
+    ScriptRunner& runner = session.runner();
+    auto& d = eng::Director::getInstance();
+    if (!runner.frame()) return 1;
+    std::printf("first frame: %.1f ms after process start\n", (beforeMain + since(Clock::now())) * 1e3);
+
+    if (o.start.empty()) {
+        // The intro's last frame hands over to the menu: it builds the menu and starts the fade.
+        double built = -1;
+        bool sawIntro = false;
+        for (int i = 0; i < 60 * 60 && built < 0; ++i) {
+            sawIntro = sawIntro || showing<IntroScene>();
+            const auto before = Clock::now();
+            if (!runner.frame()) return 1;
+            if (d.isInTransition() || showing<MainScene>())
+                built = std::chrono::duration<double>(Clock::now() - before).count();
+        }
+        if (built < 0) {
+            std::printf("main menu: never built\n");
+            return 1;
+        }
+        for (int i = 0; i < 600 && !showing<MainScene>(); ++i)
+            if (!runner.frame()) return 1;
+        std::printf("main menu built: %.1f ms, the intro's last frame%s\n", built * 1e3,
+                    sawIntro ? "" : " (no intro seen)");
+    }
+
+    // Let the screen settle (entrances, popups opening), then hold it.
+    for (int i = 0; i < 120; ++i)
+        if (!runner.frame()) return 1;
+    auto& ev = eng::EventDispatcher::getInstance();
+    float y = 300.0f, dir = 12.0f;
+    if (scroll) ev.touchBegan(0, eng::Vec2(360, y));
+    const uint64_t frames0 = d.getTotalFrames(), drawn0 = d.getDrawnFrames();
+    const auto held = Clock::now();
+    const uint64_t headlessFrames = static_cast<uint64_t>(seconds * 60);
+    while (o.headless ? d.getTotalFrames() - frames0 < headlessFrames
+                      : std::chrono::duration<double>(Clock::now() - held).count() < seconds) {
+        if (scroll) {
+            y += dir;
+            if (y > 900.0f || y < 300.0f) dir = -dir;
+            ev.touchMoved(0, eng::Vec2(360, y));
+        }
+        if (!runner.frame()) break;
+    }
+    if (scroll) ev.touchEnded(0, eng::Vec2(360, y));
+    const double span = std::chrono::duration<double>(Clock::now() - held).count();
+    // Headless frames draw nothing, so only a window's rate says anything.
+    if (!o.headless)
+        std::printf("frames: %.1f a second run, %.1f a second drawn, over %.1f s\n",
+                    static_cast<double>(d.getTotalFrames() - frames0) / span,
+                    static_cast<double>(d.getDrawnFrames() - drawn0) / span, span);
+    std::printf("peak memory: %.1f MB\n", peakKilobytes() / 1024.0);
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The SDL renderer's picture copies: a renderer that keeps only its own copy frees the pixels once
+// uploaded and still draws the picture; another renderer then draws nothing rather than garbage.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+namespace {
+
+struct Surface {
+    Surface() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 72, 128, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Surface() {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    // The red channel at the surface's centre.
+    uint8_t centreRed() const {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(64) * surface->pitch;
+        return row[36 * 4];
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+};
+
+// Draws the whole picture over the whole design area on a black background.
+void drawFull(eng::SdlRenderer& r, eng::Texture& t) {
+    const eng::Vec2 corners[4] = {{0, 0}, {720, 0}, {720, 1280}, {0, 1280}};
+    r.beginFrame(eng::Color4B(0, 0, 0, 255));
+    r.drawTexturedQuad(t, eng::Rect(0, 0, 4, 4), corners, eng::Color4B(255, 255, 255, 255));
+    r.endFrame();
+    SDL_RenderPresent(r.get());
+}
+
+TEST(SdlRenderer, ARendererThatKeepsItsOwnCopyFreesThePixelsAndStillDraws) {
+    std::vector<uint8_t> red(4 * 4 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "releasing" : "keeping");
+        eng::Texture t(4, 4, red);
+        Surface s;
+        eng::SdlRenderer r(s.sdl, eng::Size(720, 1280));
+        r.setReleasePixelsAfterUpload(release);
+        drawFull(r, t);
+        EXPECT_EQ(s.centreRed(), 255);
+        EXPECT_EQ(t.hasPixels(), !release);
+        EXPECT_EQ(t.getPixelsWide(), 4);
+        // Later frames draw from the renderer's copy.
+        drawFull(r, t);
+        EXPECT_EQ(s.centreRed(), 255);
+
+        // A second renderer can upload only pictures that still have their pixels.
+        Surface other;
+        eng::SdlRenderer r2(other.sdl, eng::Size(720, 1280));
+        drawFull(r2, t);
+        EXPECT_EQ(other.centreRed(), release ? 0 : 255);
+        // The first renderer's copy is untouched by that.
+        drawFull(r, t);
+        EXPECT_EQ(s.centreRed(), 255);
+    }
+}
+
+}  // namespace
