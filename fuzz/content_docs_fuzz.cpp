@@ -8,8 +8,8 @@
 #include "engine/UserDefault.h"
 #include "fuzz/fuzz_env.h"
 #include "game/agree/AgreeManager.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/ContentServer.h"
-#include "game/promo/MoreManager.h"
 
 namespace {
 

@@ -27,6 +27,13 @@ inline const std::string& scratch() {
             access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
         std::string tmpl = base + "/bw-fuzz-XXXXXX";
         if (!mkdtemp(tmpl.data())) std::abort();
+        // Gone again when the run ends, so runs do not fill the memory file system.
+        static std::string made;
+        made = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         return tmpl + "/";
     }();
     return dir;

@@ -1,9 +1,12 @@
 // The game manager's map files over several resource roots: rounds, reading with its logs and
 // copies, writing, deleting, the line lookup and the path check's state.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/FileUtils.h"
@@ -162,6 +165,34 @@ TEST_F(GameManagerFiles, ReaderLogsWhatIsWrongWithAFile) {
     ASSERT_EQ(gm->lines.size(), 2u);
     EXPECT_EQ(gm->lines[0].lineDirPos, 1);
     EXPECT_EQ(gm->lines[1].lineDirPos, 5);
+}
+
+TEST_F(GameManagerFiles, MapFilesOfTheWrongKindAreRefusedUnread) {
+    // A FIFO with no writer would block a plain open for ever.
+    alarm(20);
+    const std::string name = "data/odd_kind.json";
+    const std::string path = write.path + name;
+    fs::create_directories(write.path + "data");
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"past the 4 MiB cap",
+         [&] {
+             bwtest::writeText(path, R"({"stageNumber":2,"pinNumber":2})");
+             fs::resize_file(path, (4u << 20) + 1);
+         }},
+    };
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
+        fs::remove(path);
+        make();
+        bwtest::LogCapture log;
+        StageMap m = gm->getMapPackge(name);
+        EXPECT_EQ(m.stageNumber, -999);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"<ERROR > GameManager::getStageInfomation_File"});
+    }
+    fs::remove(path);
+    alarm(0);
 }
 
 TEST_F(GameManagerFiles, IconsSitMidLineWithoutTriples) {

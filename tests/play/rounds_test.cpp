@@ -49,8 +49,16 @@ TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->getCurrentAnimation(), "8.round");
     EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 200);
+    // It carries the coming round's number in digit pictures.
+    auto mark = hud.nextRoundMark.lock();
+    ASSERT_TRUE(mark);
+    ASSERT_EQ(mark->getChildrenCount(), 1u);
+    auto digit = std::dynamic_pointer_cast<eng::Sprite>(mark->getChildren()[0]);
+    ASSERT_TRUE(digit && digit->getTexture());
+    EXPECT_EQ(digit->getTexture()->getPath(), "number/ingame_stage_num2.webp");
     seconds(1.5);
     EXPECT_FALSE(banner->isRunning());
+    EXPECT_FALSE(mark->getParent());
     EXPECT_EQ(g->roundNumber, 2);
     EXPECT_EQ(g->playState, 0);
     EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 0);
