@@ -25,7 +25,7 @@ start() {  # start NAME [ARGS...]: runs a server with its output in $work/NAME.o
 # The flags line: "--content-server URL --policy-server URL --ca-file PATH ..."
 flags_of() {
     local name="$1"
-    for _ in $(seq 300); do
+    for _ in $(seq 1800); do
         if grep -q -- '--content-server' "$work/$name.out" 2>/dev/null; then
             grep -- '--content-server' "$work/$name.out"
             return 0
@@ -41,7 +41,9 @@ fetch() {  # fetch BASE CAFILE: the terms page through the server's own certific
     curl -sf --max-time 5 --cacert "$2" "$1/terms" >/dev/null
 }
 
+# Both start at once (making the sample tree is the slow part).
 start a
+start b
 line_a="$(flags_of a)" || fail "the first server printed no flags"
 # Printed only once listening: fetching right away works.
 base_a="$(echo "$line_a" | word_after --content-server)"
@@ -50,7 +52,6 @@ fetch "$base_a" "$ca_a" || fail "the first server did not answer when it printed
 [ "$(grep -c -- '--content-server' "$work/a.out")" -eq 1 ] || fail "the flags were printed more than once"
 sum_a="$(sha256sum "$ca_a")"
 
-start b
 line_b="$(flags_of b)" || fail "the second server printed no flags"
 base_b="$(echo "$line_b" | word_after --content-server)"
 ca_b="$(echo "$line_b" | word_after --ca-file)"
@@ -64,6 +65,7 @@ fetch "$base_a" "$ca_a" || fail "the first server stopped answering once the sec
 port_a="${base_a##*:}"
 start c --port "$port_a"
 wait "$pid_c" && fail "a server started on the busy port $port_a"
+grep -q "not free" "$work/c.err" || fail "no word on the busy port: $(cat "$work/c.err")"
 grep -q -- '--content-server' "$work/c.out" && fail "flags printed for a server that never listened"
 fetch "$base_a" "$ca_a" || fail "the first server stopped answering after the busy-port attempt"
 
