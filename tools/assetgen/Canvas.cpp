@@ -145,6 +145,11 @@ const ScriptFonts* scriptFonts(const std::string& lang) {
 
 }  // namespace
 
+std::mutex& textMutex() {
+    static std::mutex m;
+    return m;
+}
+
 void setWordsContext(const std::string& lang, const std::string& picture) {
     tWordsLang = lang;
     tWordsPicture = picture;
@@ -186,6 +191,7 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const Te
 
 double drawText(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH, const TextStyle& st,
                 bool centred) {
+    std::lock_guard<std::mutex> textLock(textMutex());
     double size = st.size;
     PangoLayout* layout = nullptr;
     PangoRectangle ink, logical;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct TextStyle {
 };
 // The language the calling thread draws words in ("" outside language pictures) and the picture's
 // path: text drawn meanwhile takes that language's fonts and is noted for the fit check.
+// Held around every Pango layout: pictures are drawn on many threads, and cairo crashed now and
+// then measuring glyphs of a font two threads shared.
+std::mutex& textMutex();
+
 void setWordsContext(const std::string& lang, const std::string& picture);
 const std::string& wordsLanguage();
 

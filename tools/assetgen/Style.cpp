@@ -88,6 +88,7 @@ void glyph(cairo_t* cr, int w, int h, const std::string& ch, const Rgba& fill, c
     // that fills its cell reads large and sits evenly beside its neighbours.
     const double stroke = std::max(1.5, h * 0.07), shadowDy = std::max(1.0, h * 0.04);
     const double pad = stroke / 2 + 0.5;
+    std::lock_guard<std::mutex> textLock(textMutex());
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Condensed Bold 100px");
     pango_layout_set_font_description(layout, font);
