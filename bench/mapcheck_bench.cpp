@@ -44,6 +44,24 @@ struct Board {
 // itself a stroke. Pairs become two-way or one-way on first use and gain passes up to 3; now and
 // then a one-way pair gets a return count of its own. Some boards are then spoilt: a one-way line
 // turned round, or two separate closed walks.
+// Drops the pins no line touches and fills in the lines and passes from the table.
+void dropUnusedPins(Board& b) {
+    std::vector<int> keep;
+    for (int v = 0; v < b.n; ++v) {
+        bool used = false;
+        for (int w = 0; w < b.n; ++w) used = used || b.table.at(v, w) > 0 || b.table.at(w, v) > 0;
+        if (used) keep.push_back(v);
+    }
+    PinPairTable packed(static_cast<int>(keep.size()));
+    for (size_t i = 0; i < keep.size(); ++i)
+        for (size_t j = 0; j < keep.size(); ++j)
+            packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
+    b.n = static_cast<int>(keep.size());
+    b.table = packed;
+    b.lines = puzzle::linesFromTable(b.table);
+    for (const auto& l : b.lines) b.passes += l.demandedPasses;
+}
+
 Board makeBoard(std::mt19937& rng, int minPins, int maxPins, int minPasses, int maxPasses) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
@@ -131,20 +149,7 @@ Board makeBoard(std::mt19937& rng, int minPins, int maxPins, int minPasses, int 
         }
     }
     // Pins the walks never reached are dropped, so every board gets to the search.
-    std::vector<int> keep;
-    for (int v = 0; v < b.n; ++v) {
-        bool used = false;
-        for (int w = 0; w < b.n; ++w) used = used || b.table.at(v, w) > 0 || b.table.at(w, v) > 0;
-        if (used) keep.push_back(v);
-    }
-    PinPairTable packed(static_cast<int>(keep.size()));
-    for (size_t i = 0; i < keep.size(); ++i)
-        for (size_t j = 0; j < keep.size(); ++j)
-            packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
-    b.n = static_cast<int>(keep.size());
-    b.table = packed;
-    b.lines = puzzle::linesFromTable(b.table);
-    for (const auto& l : b.lines) b.passes += l.demandedPasses;
+    dropUnusedPins(b);
     return b;
 }
 
@@ -350,20 +355,7 @@ Board twoWayBoard(std::mt19937& rng, int pins, int passes) {
         ++made;
         cur = nxt;
     }
-    std::vector<int> keep;
-    for (int v = 0; v < pins; ++v) {
-        bool used = false;
-        for (int w = 0; w < pins; ++w) used = used || b.table.at(v, w) > 0;
-        if (used) keep.push_back(v);
-    }
-    PinPairTable packed(static_cast<int>(keep.size()));
-    for (size_t i = 0; i < keep.size(); ++i)
-        for (size_t j = 0; j < keep.size(); ++j)
-            packed.at(static_cast<int>(i), static_cast<int>(j)) = b.table.at(keep[i], keep[j]);
-    b.n = static_cast<int>(keep.size());
-    b.table = packed;
-    b.lines = puzzle::linesFromTable(b.table);
-    for (const auto& l : b.lines) b.passes += l.demandedPasses;
+    dropUnusedPins(b);
     b.kind = "two-way";
     return b;
 }
