@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Locale.h"
 #include "engine/Log.h"
 #include "game/platform/Adapter.h"
 #include "game/platform/BridgeMessage.h"
@@ -48,13 +49,6 @@ std::string platformCallJson(const std::string& method, const eng::PlatformArgs&
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string DesktopPlatform::languageFromLocale(const std::string& locale) {
-    if (locale.rfind("zh_CN", 0) == 0 || locale.rfind("zh_SG", 0) == 0) return "zhs";
-    if (locale.rfind("zh_TW", 0) == 0 || locale.rfind("zh_HK", 0) == 0) return "zht";
-    if (locale.size() < 2 || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX") return "en";
-    return locale.substr(0, 2);
-}
-
 DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c)) {
     if (!config.callLog.empty()) {
         callLog = std::fopen(config.callLog.c_str(), "w");
@@ -69,7 +63,7 @@ DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c))
                 break;
             }
         }
-        config.lang = languageFromLocale(locale);
+        config.lang = eng::languageFromLocale(locale);
     }
 }
 

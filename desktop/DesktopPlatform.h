@@ -23,8 +23,6 @@ public:
     // Runs once a frame: timed answers of the sandbox.
     void update(double dt);
     const std::shared_ptr<eng::TablePlatformChannel>& channel() const { return table; }
-    // The language reported: --lang, else the locale's first two letters (zh_CN/zh_SG zhs, zh_TW/zh_HK zht).
-    static std::string languageFromLocale(const std::string& locale);
 
     // The store's price texts the sandbox sends at start.
     static constexpr const char* kSandboxPrices = "$0.99|$1.99|$3.99|$9.99|$16.99|$34.99";

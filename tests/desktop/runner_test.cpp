@@ -9,6 +9,7 @@
 
 #include "desktop/DesktopPlatform.h"
 #include "desktop/InputScript.h"
+#include "engine/Locale.h"
 #include "support/test_env.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST(DesktopPlatformTest, LanguageFromLocaleAndCallJson) {
     };
     for (auto c : {Case{"ko_KR.UTF-8", "ko"}, Case{"zh_CN.UTF-8", "zhs"}, Case{"zh_SG", "zhs"}, Case{"zh_TW", "zht"},
                    Case{"zh_HK.UTF-8", "zht"}, Case{"pt_BR", "pt"}, Case{"C.UTF-8", "en"}, Case{"", "en"}}) {
-        EXPECT_EQ(DesktopPlatform::languageFromLocale(c.locale), c.lang) << c.locale;
+        EXPECT_EQ(eng::languageFromLocale(c.locale), c.lang) << c.locale;
     }
     EXPECT_EQ(platformCallJson("sendIntStringInt", {int32_t(32), std::string("Stage\"Enter"), int32_t(7)}),
               "[\"sendIntStringInt\",32,\"Stage\\\"Enter\",7]");

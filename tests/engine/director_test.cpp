@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/ViewFit.h"
 #include "support/test_env.h"
 
 using namespace eng;
@@ -186,4 +187,21 @@ TEST_F(DirectorTest, OnlyFramesThatLookDifferentAreDrawn) {
     d.replaceSceneWithFade(0.2f, Scene::create());
     step();
     EXPECT_TRUE(d.drawIfChanged(r));
+}
+
+TEST(ViewFit, LargestDesignBoxCentredWithBars) {
+    struct Case {
+        eng::Size outer;
+        eng::Rect box;
+    };
+    const Case cases[] = {
+        {{450, 800}, {0, 0, 450, 800}},     // exact aspect: no bars
+        {{1000, 700}, {303, 0, 394, 700}},  // wide: bars left and right
+        {{270, 1000}, {0, 260, 270, 480}},  // tall: bars above and below
+        {{0, 700}, {0, 0, 0, 0}},           // minimised
+    };
+    for (const auto& c : cases) {
+        eng::Rect box = eng::fitAspect(c.outer, {720, 1280});
+        EXPECT_EQ(box, c.box) << c.outer.width << "x" << c.outer.height;
+    }
 }

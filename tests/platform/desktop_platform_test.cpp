@@ -8,6 +8,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Locale.h"
 #include "game/platform/Adapter.h"
 #include "player/player_fixture.h"
 
@@ -145,7 +146,7 @@ TEST_F(DesktopSide, LanguageFromTheLocale) {
         {"ja_JP.UTF-8", "ja"},  {"ru_RU", "ru"},  {"th_TH.UTF-8", "th"},  {"hi_IN", "hi"},
         {"tr_TR.UTF-8", "tr"},  {"vi_VN", "vi"},  {"it_IT@euro", "it"},
     };
-    for (auto [locale, lang] : cases) EXPECT_EQ(DesktopPlatform::languageFromLocale(locale), lang) << locale;
+    for (auto [locale, lang] : cases) EXPECT_EQ(eng::languageFromLocale(locale), lang) << locale;
 }
 
 TEST_F(DesktopSide, LangFlagOverridesTheLocale) {
