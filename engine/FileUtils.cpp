@@ -122,7 +122,7 @@ void FileUtils::useStandardRoots(const std::vector<std::string>& given, const st
     }
 }
 
-bool FileUtils::insideReadOnly(const std::string& path) {
+bool FileUtils::insideBuiltin(const std::string& path) const {
     if (readOnlyRoot.empty()) return false;
     // Resolved through the deepest folder that exists, so links and ".." cannot slip past.
     std::string dir = directoryOf(path);
@@ -131,7 +131,11 @@ bool FileUtils::insideReadOnly(const std::string& path) {
         if (dir.size() <= 1) return false;
         dir = directoryOf(dir.substr(0, dir.size() - 1));
     }
-    if (withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) != 0) return false;
+    return withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) == 0;
+}
+
+bool FileUtils::insideReadOnly(const std::string& path) {
+    if (!insideBuiltin(path)) return false;
     error = std::strerror(EROFS);
     return true;
 }
@@ -317,6 +321,22 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
     error.clear();
     if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
     if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameNoReplace(const std::string& oldPath, const std::string& newPath) {
+    error.clear();
+    if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // A file system without the flag: a hard link cannot replace anything either.
+    if (::link(oldPath.c_str(), newPath.c_str()) != 0 || ::unlink(oldPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;
     }

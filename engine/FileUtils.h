@@ -22,6 +22,8 @@ public:
     // none), which becomes read-only. The write root is the first given folder, else
     // <writable>maps/. Call after setWritablePath.
     void useStandardRoots(const std::vector<std::string>& given, const std::string& builtin);
+    // True when a full path lies inside the read-only built-in tree (links and ".." resolved).
+    bool insideBuiltin(const std::string& fullPath) const;
     // Where the editor's saves and removals go; ends with '/', or "" when there is none.
     const std::string& getWriteRoot() const { return writeRoot; }
     // The writable directory; created if missing; always ends with '/'.
@@ -58,6 +60,8 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
     bool renameFile(const std::string& oldPath, const std::string& newPath);
+    // As renameFile, but fails (lastError: "File exists") instead of replacing a file at newPath.
+    bool renameNoReplace(const std::string& oldPath, const std::string& newPath);
     bool createDirectory(const std::string& fullPath);
     const std::string& lastError() const { return error; }
 

@@ -150,7 +150,9 @@ TEST_F(TextureTest, PreloadLeavesOtherPicturesAndBrokenFilesToTheLookup) {
     auto top = cache().addImage("main/main_top.webp");
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->getPixels() == throughSdlImage("main/main_top.webp").rgba);
-    EXPECT_EQ(logs.lines, std::vector<std::string>{"<ERROR > TextureCache: cannot decode broken.webp"});
+    // Outside the built-in tree a file is judged by its header first: this one has none.
+    EXPECT_EQ(logs.lines,
+              std::vector<std::string>{"<ERROR > TextureCache: refused broken.webp: no PNG or WebP header"});
     cache().endPreload();
 }
 
