@@ -209,7 +209,8 @@ FileUtils::ReadResult FileUtils::readRegularFile(const std::string& name, std::s
     return ReadResult::Ok;
 }
 
-int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName) {
+int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName,
+                                const std::function<bool(const std::string& base)>& owns) {
     const std::string prefix = "." + baseName;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
@@ -219,6 +220,7 @@ int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseN
         if (entry.compare(0, prefix.size(), prefix) != 0) continue;
         const size_t tmp = baseName.empty() ? entry.rfind(".tmp-") : prefix.size();
         if (tmp == std::string::npos || tmp == 0 || entry.compare(tmp, 5, ".tmp-") != 0) continue;
+        if (baseName.empty() && owns && !owns(entry.substr(1, tmp - 1))) continue;
         // The writer's pid comes first; a name without one could be anybody's and is left alone.
         const char* digits = entry.c_str() + tmp + 5;
         if (*digits < '0' || *digits > '9') continue;

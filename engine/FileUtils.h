@@ -1,6 +1,7 @@
 // File access: resource roots searched in order, the writable directory, atomic writes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,10 @@ public:
     static constexpr size_t kDefaultReadCap = size_t{64} << 20;
 
     // Removes the temp files that writes into dir left behind when their process died: names
-    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty) whose PID is no longer a
-    // running process. Returns how many went.
-    int removeStaleTemps(const std::string& dir, const std::string& baseName);
+    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty, and then only those
+    // `owns` accepts when it is given) whose PID is no longer a running process. Returns how many went.
+    int removeStaleTemps(const std::string& dir, const std::string& baseName,
+                         const std::function<bool(const std::string& base)>& owns = {});
 
     // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
     // the directory. On failure the old file stays whole and false is returned; lastError() says why.

@@ -1,6 +1,9 @@
 // Cross-promotion fetching: main and category documents, cached pictures, final check, offer decision.
 #include "game/board/MoreManager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -119,9 +122,25 @@ void MoreManager::startQueuedPictures() {
     }
 }
 
+namespace {
+// The cache's own names: the URL's hash and a picture extension (see localFileFor).
+bool cacheName(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot != 16 || name.find_first_not_of("0123456789abcdef") != 16) return false;
+    const std::string ext = name.substr(dot);
+    return ext == ".webp" || ext == ".png";
+}
+}  // namespace
+
 uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
     namespace fs = std::filesystem;
-    eng::FileUtils::getInstance().removeStaleTemps(dir, "");
+    // Only a real folder of ours is trimmed: through a link (or in someone else's folder) the
+    // trim would delete another folder's files.
+    std::string folder = dir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return 0;
+    eng::FileUtils::getInstance().removeStaleTemps(dir, "", cacheName);
     struct Entry {
         fs::path path;
         fs::file_time_type used;
@@ -133,8 +152,8 @@ uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc) || fileEc) continue;
-        // Temp files of a live writer are not the cache's to count or remove.
-        if (it->path().filename().string().rfind('.', 0) == 0) continue;
+        // Temp files of a live writer, and anything not named by the cache, are not its to remove.
+        if (!cacheName(it->path().filename().string())) continue;
         const uint64_t bytes = it->file_size(fileEc);
         const auto used = it->last_write_time(fileEc);
         if (fileEc) continue;
@@ -149,6 +168,19 @@ uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
         if (fs::remove(e.path, rmEc)) total -= e.bytes;
     }
     return total;
+}
+
+void MoreManager::ownCacheFolder() {
+    std::string folder = cacheDirectory();
+    folder.pop_back();
+    struct stat st {};
+    // A link in the cache's place is replaced by a fresh folder: pictures are never written, read
+    // or trimmed through it.
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        eng::log("MoreManager: %s was a link; a folder of its own takes its place", folder.c_str());
+        ::unlink(folder.c_str());
+    }
+    eng::FileUtils::getInstance().createDirectory(cacheDirectory());
 }
 
 void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN screen, const std::string& own,
@@ -175,7 +207,7 @@ void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN scre
 
     const std::string& server = content::getContentServer();
     if (server.empty()) return;
-    eng::FileUtils::getInstance().createDirectory(cacheDirectory());
+    ownCacheFolder();
     trimCache(cacheDirectory(), kCacheMaxBytes);
     fetch(server + kMainPath, eng::kDocumentMaxBytes, eng::kDocumentTimeoutSeconds, [this](const eng::HttpResponse& r) {
         if (r.succeeded && r.status == 200) setMoreJson_main(std::string(r.body.begin(), r.body.end()));

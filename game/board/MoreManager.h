@@ -60,7 +60,9 @@ public:
     static constexpr uint64_t kPagePictureBytes = uint64_t{64} << 20;
 
     // Removes the temp files of writes that died and, while the pictures in dir take more than
-    // maxBytes, the least recently used one (reuse touches a picture's time). Returns the bytes kept.
+    // maxBytes, the least recently used one (reuse touches a picture's time). Touches only the
+    // cache's own names, and only in a real folder of this user (never through a link). Returns
+    // the bytes kept.
     static uint64_t trimCache(const std::string& dir, uint64_t maxBytes);
 
     // Resets the state and starts the fetch of the main document (nothing without a content server).
@@ -115,6 +117,8 @@ public:
 private:
     MoreManager() = default;
     void fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done);
+    // Makes the cache folder, replacing a link that stands in its place.
+    void ownCacheFolder();
     // Queues a picture download; at most kMaxPictureFetches run at once.
     void fetchPicture(const std::string& url, eng::HttpCallback done);
     void startQueuedPictures();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,14 +24,14 @@ struct GameRun {
 
 // Runs the game headless on the writable folder dir/data with a script; `prefix` wraps the command.
 GameRun runGame(const bwtest::TempDir& dir, const std::string& script, const std::string& prefix = "",
-                const std::string& scriptPath = "") {
+                const std::string& scriptPath = "", const std::string& flags = "") {
     std::string path = scriptPath;
     if (path.empty()) {
         path = dir.path + "script.txt";
         bwtest::writeText(path, script);
     }
     const std::string cmd = prefix + std::string(BW_BINARY_DIR) + "desktop/brindlewick --headless --platform quiet" +
-                            " --writable " + dir.path + "data --input-script " + path + " 2>&1";
+                            " --writable " + dir.path + "data --input-script " + path + flags + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -89,6 +91,83 @@ TEST(OutsideInput, AFileSizeLimitFailsTheSaveAndKeepsTheOldOne) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("SAVE:: ERROR : File too large"), std::string::npos) << r.output;
     EXPECT_EQ(bwtest::readText(save), kRecord);
+}
+
+// A pid that no process has: a child that has already been reaped.
+pid_t deadPid() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Two copies on one writable folder once lost gold (each saved its own record over the other's). The
+// second now exits at once, naming the folder and the first copy's pid, and touches nothing there:
+// not even a temp file it would take for a dead writer's (from another pid namespace it could be live).
+TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
+    bwtest::TempDir dir;
+    const std::string data = dir.path + "data/";
+    bwtest::writeText(data + "playerInfomation.json", kRecord);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const std::string exe = std::string(BW_BINARY_DIR) + "desktop/brindlewick";
+        freopen("/dev/null", "w", stderr);
+        execl(exe.c_str(), exe.c_str(), "--headless", "--platform", "quiet", "--writable", data.c_str(), nullptr);
+        _exit(127);
+    }
+    // The first copy has the lock once its pid stands in the lock file.
+    const std::string lockFile = data + "brindlewick.lock";
+    for (int i = 0; i < 1000 && bwtest::readText(lockFile) != std::to_string(first) + "\n"; ++i) usleep(10000);
+    ASSERT_EQ(bwtest::readText(lockFile), std::to_string(first) + "\n");
+
+    const std::string temp = data + ".playerInfomation.json.tmp-" + std::to_string(deadPid()) + "-0";
+    bwtest::writeText(temp, "{");
+    const std::string before = bwtest::readText(data + "playerInfomation.json");
+    GameRun second = runGame(dir, kSaveOnce);
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_EQ(second.output, "brindlewick: another copy of the game (pid " + std::to_string(first) +
+                                 ") is running on the writable folder " + data + "\n");
+    EXPECT_TRUE(fs::exists(temp));
+    EXPECT_EQ(bwtest::readText(data + "playerInfomation.json"), before);
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    // Its lock goes with it: the next copy runs, saves and clears the dead writer's temp file.
+    GameRun next = runGame(dir, kSaveOnce);
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("SAVE :: SAVE"), std::string::npos) << next.output;
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+// Every file the game writes atomically leaves a temp file when the game is killed mid-write; the next
+// start clears those of dead writers in every folder it writes (the writable folder, a resource
+// folder the editor saves into), and leaves a live writer's and other names alone.
+TEST(OutsideInput, DeadWritersTempFilesAreClearedInEveryFolderTheGameWrites) {
+    bwtest::TempDir dir;
+    const std::string dead = std::to_string(deadPid()), live = std::to_string(getpid());
+    const std::vector<std::string> gone = {
+        dir.path + "data/.menu_pictures.txt.tmp-" + dead + "-0",
+        dir.path + "data/.UserDefault.json.tmp-" + dead + "-1",
+        dir.path + "res/data/.stage_0001_01.json.tmp-" + dead + "-2",
+    };
+    const std::vector<std::string> kept = {
+        dir.path + "data/.menu_pictures.txt.tmp-" + live + "-0",
+        dir.path + "res/data/.stage_0001_01.json.tmp-" + live + "-1",
+        dir.path + "res/data/.stage_0001_01.json.tmp-nopid",
+    };
+    for (const auto& f : gone) bwtest::writeText(f, "half");
+    for (const auto& f : kept) bwtest::writeText(f, "half");
+    GameRun r = runGame(dir, "wait 1\nquit\n", "", "", " --resources " + dir.path + "res");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    // Without a resource folder the editor writes under the writable folder's maps/.
+    const std::string inMaps = dir.path + "data/maps/data/.stage_0002_01.json.tmp-" + dead + "-3";
+    bwtest::writeText(inMaps, "half");
+    r = runGame(dir, "wait 1\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(fs::exists(inMaps));
 }
 
 TEST(OutsideInput, AFolderAsTheInputScriptIsRefused) {

@@ -235,6 +235,32 @@ TEST_F(PictureFetch, ManyLargeIconsAreBoundByCountAndDecodedBytes) {
     EXPECT_EQ(pictureRequests(), MoreManager::kMaxListedIcons + 6);
 }
 
+// A cache folder that is a link to another folder: nothing there is trimmed or written; the link
+// gives way to a folder of the cache's own, with one log line.
+TEST_F(PictureFetch, ALinkedCacheFolderIsReplacedAndItsTargetLeftAlone) {
+    bwtest::TempDir other;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    std::vector<std::string> theirs;
+    for (const char* name : {"0123456789abcdef.png", "fedcba9876543210.webp", "photo.png"}) {
+        theirs.push_back(other.path + name);
+        bwtest::writeText(theirs.back(), "x");
+        fs::resize_file(theirs.back(), uint64_t{20} << 20);
+        fs::last_write_time(theirs.back(), old);
+    }
+    std::string link = MoreManager::cacheDirectory();
+    link.pop_back();
+    fs::create_directory_symlink(other.path, link);
+    serve(12);
+    bwtest::LogCapture logs;
+    start();
+    settle();
+    EXPECT_EQ(logs.count("MoreManager: " + link + " was a link; a folder of its own takes its place"), 1);
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::directory);
+    for (const auto& f : theirs) EXPECT_EQ(fs::file_size(f), uint64_t{20} << 20) << f;
+    EXPECT_EQ(std::distance(fs::directory_iterator(other.path), fs::directory_iterator()), 3);
+    EXPECT_TRUE(more()->ready);
+}
+
 TEST_F(PictureFetch, ReuseMarksACachedPictureRecentlyUsed) {
     serve(12);
     start();
@@ -265,10 +291,11 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
         fs::last_write_time(p, now - std::chrono::hours(hoursAgo));
         return p;
     };
-    const std::string oldest = picture("a.png", 12, 30), middle = picture("b.png", 12, 20),
-                      newest = picture("c.png", 12, 1), small = picture("d.png", 1, 25);
-    const std::string deadTemp = dir.path + ".e.png.tmp-" + std::to_string(deadPid()) + "-0";
-    const std::string liveTemp = dir.path + ".f.png.tmp-" + std::to_string(getpid()) + "-0";
+    const std::string oldest = picture("aaaaaaaaaaaaaaaa.png", 12, 30),
+                      middle = picture("bbbbbbbbbbbbbbbb.png", 12, 20),
+                      newest = picture("cccccccccccccccc.webp", 12, 1), small = picture("dddddddddddddddd.png", 1, 25);
+    const std::string deadTemp = dir.path + ".eeeeeeeeeeeeeeee.png.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string liveTemp = dir.path + ".ffffffffffffffff.png.tmp-" + std::to_string(getpid()) + "-0";
     bwtest::writeText(deadTemp, "half");
     bwtest::writeText(liveTemp, "half");
 
@@ -277,6 +304,14 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
     EXPECT_FALSE(fs::exists(oldest));
     for (const auto& kept : {middle, newest, small, liveTemp}) EXPECT_TRUE(fs::exists(kept)) << kept;
     EXPECT_FALSE(fs::exists(deadTemp));
+
+    // Files the cache did not name are not its to count or remove, however old or large.
+    const std::string foreign = picture("holiday.png", 40, 100);
+    const std::string foreignTemp = dir.path + ".notes.txt.tmp-" + std::to_string(deadPid()) + "-0";
+    bwtest::writeText(foreignTemp, "half");
+    EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(foreignTemp));
 
     // A set under the cap is never touched.
     EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
