@@ -515,33 +515,80 @@ private:
     // Whether the two-way lines can be given directions that fit the target; with the shortcuts,
     // leaves such an orientation in `turned` (lastOriented) for the tests and states that follow.
     // The parent's orientation minus the pass just made fits this state whenever that pass was over
-    // a line of fixed direction, or over a two-way line the orientation walks that way.
+    // a line of fixed direction, or over a two-way line the orientation walks that way. When it
+    // walks all of that line's passes the other way, dropping one of them leaves `from` two over
+    // its target and `pin` two under, and a fitting orientation exists exactly when a chain of
+    // passes walked from `from` to `pin` can be turned round: one search instead of a flow.
     template <class Target>
     bool orientedAfter(int32_t pin, int32_t from, bool two, bool fromOriented, const Target& target) {
         if (!shortcuts) return orientable(target, false);
-        if (fromOriented && from >= 0) {
-            if (from == pin || !two) {
-                lastOriented = true;
-                return true;
-            }
-            const int32_t p = pairOf[static_cast<size_t>(from) * n + pin];
-            const Pair& pr = pairs[static_cast<size_t>(p)];
-            int32_t& down = turned[static_cast<size_t>(p)];  // the parent's passes from b to a
-            // The pair had one pass more before this one.
-            if (from == pr.a ? cell(pr.a, pr.b) + 1 - down >= 1 : down >= 1) {
-                if (from == pr.b) {
-                    --down;
-                    lastStep.pair = p;
-                    lastStep.delta = -1;
-                }
-                lastOriented = true;
-                return true;
-            }
-            saved.insert(saved.end(), turned.begin(), turned.end());
-            lastStep.saved = true;
+        if (!fromOriented || from < 0) {
+            lastOriented = orientable(target, true);
+            return lastOriented;
         }
-        lastOriented = orientable(target, true);
+        lastOriented = true;
+        if (from == pin || !two) return true;
+        const int32_t p = pairOf[static_cast<size_t>(from) * n + pin];
+        const Pair& pr = pairs[static_cast<size_t>(p)];
+        int32_t& down = turned[static_cast<size_t>(p)];  // the parent's passes from b to a
+        // The pair had one pass more before this one.
+        const bool agrees = from == pr.a ? cell(pr.a, pr.b) + 1 - down >= 1 : down >= 1;
+        if (agrees) {
+            if (from == pr.b) {
+                --down;
+                lastStep.pair = p;
+                lastStep.delta = -1;
+            }
+            return true;
+        }
+        saved.insert(saved.end(), turned.begin(), turned.end());
+        lastStep.saved = true;
+        // The pass dropped from the orientation is one the other way: from b to a when b is `pin`.
+        if (pin == pr.b) --down;
+        lastOriented = turnChain(from, pin, true);
         return lastOriented;
+    }
+
+    // Whether passes walked by the orientation in `turned` lead from `from` to `to` over two-way
+    // lines; with `flip`, the first such chain found is turned round, which moves two of out minus
+    // in from `from` to `to` and leaves every other pin as it was.
+    bool turnChain(int32_t from, int32_t to, bool flip) {
+        chainVia.assign(static_cast<size_t>(n), -1);
+        chainQueue.assign(1, from);
+        chainVia[static_cast<size_t>(from)] = from;
+        stats.work += static_cast<uint64_t>(n);
+        bool found = false;
+        for (size_t q = 0; q < chainQueue.size() && !found; ++q) {
+            const int32_t u = chainQueue[q];
+            const auto next = neighbours(u);
+            stats.work += next.size() + 1;
+            for (int32_t v : next) {
+                if (chainVia[static_cast<size_t>(v)] >= 0 || walked(u, v) <= 0) continue;
+                chainVia[static_cast<size_t>(v)] = u;
+                if (v == to) {
+                    found = true;
+                    break;
+                }
+                chainQueue.push_back(v);
+            }
+        }
+        if (!found || !flip) return found;
+        for (int32_t v = to; v != from;) {
+            const int32_t u = chainVia[static_cast<size_t>(v)];
+            const int32_t q = pairOf[static_cast<size_t>(u) * n + v];
+            turned[static_cast<size_t>(q)] += u == pairs[static_cast<size_t>(q)].a ? 1 : -1;
+            v = u;
+        }
+        return true;
+    }
+
+    // Passes of a two-way line the orientation in `turned` walks from u to v (0 for other lines).
+    int32_t walked(int32_t u, int32_t v) {
+        const int32_t x = cell(u, v);
+        if (u == v || x <= 0 || x != cell(v, u)) return 0;
+        const int32_t q = pairOf[static_cast<size_t>(u) * n + v];
+        const int32_t down = turned[static_cast<size_t>(q)];
+        return u == pairs[static_cast<size_t>(q)].a ? x - down : down;
     }
 
     // Puts back the parent's orientation after a state made from it is left.
@@ -581,18 +628,11 @@ private:
                 if (in != out && out >= 1 && in == out + 1) continue;
                 const bool two = in == out;
                 // The state's orientation minus this pass fits the split when the pass is of fixed
-                // direction or the orientation walks one of the pair's passes from u to start.
+                // direction or the orientation walks one of the pair's passes from u to start;
+                // when it walks them all the other way, when a chain from u to start can be turned.
                 if (lastOriented) {
-                    if (!two) {
-                        arrives = true;
-                        break;
-                    }
-                    const int32_t p = pairOf[static_cast<size_t>(u) * n + start];
-                    const int32_t down = turned[static_cast<size_t>(p)];
-                    if (u == pairs[static_cast<size_t>(p)].a ? in - down >= 1 : down >= 1) {
-                        arrives = true;
-                        break;
-                    }
+                    arrives = !two || walked(u, start) >= 1 || turnChain(u, start, false);
+                    continue;
                 }
                 apply(u, start, two);
                 // The stroke splits there: pin to u, then start to the end.
@@ -766,8 +806,10 @@ private:
         size_t edge;  // the pair's forward edge; the one after it is its reverse
     };
     std::vector<PairEdge> pairEdges;  // with `keep`: the two-way pairs in the flow
-    bool lastOriented = false;        // set by viable: `turned` fits the state it passed
-    OrientStep lastStep;              // set by viable: how to put the parent's orientation back
+    std::vector<int32_t> chainVia;    // turnChain's search: the pin each pin was reached from
+    std::vector<int32_t> chainQueue;
+    bool lastOriented = false;  // set by viable: `turned` fits the state it passed
+    OrientStep lastStep;        // set by viable: how to put the parent's orientation back
 
     // Running totals over the current table.
     int64_t capacity = 0;
