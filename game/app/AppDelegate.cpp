@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
-#include "game/app/Floors.h"
 #include "game/app/IntroScene.h"
 #include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
@@ -27,7 +26,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = eng::Director::getInstance();
     eng::GLView* view = director.getOpenGLView();
 
-    app::connectFloors();
     // Writes cut short by a kill leave their temp files behind: every folder the game writes into
     // atomically (the record, settings and picture list here, the editor's rounds in the write
     // root) is cleared of those whose writer is gone. The cache clears its own as it is trimmed.
