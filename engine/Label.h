@@ -50,6 +50,9 @@ public:
     void setDimensions(float w, float h);
     void setAlignment(TextHAlignment h, TextVAlignment v);
     void setSystemFontSize(float size);
+    // Draws only the part of the text inside the box (a text from outside, such as a store price,
+    // can be far longer than its box and would otherwise cover its neighbours).
+    void setClipToBox(bool on) { clipToBox = on; }
     float getFontSize() const { return fontSize; }
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
@@ -68,6 +71,7 @@ private:
     Color4B textColor{255, 255, 255, 255};
     Color4B outlineColor{0, 0, 0, 255};
     int outlineWidth = 0;
+    bool clipToBox = false;
     std::shared_ptr<Texture> texture;
     Size textSize;
     int renders = 0;

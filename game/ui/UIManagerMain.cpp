@@ -288,6 +288,8 @@ void UIManager::createMainShopPopUp() {
         auto price = eng::Label::createWithSystemFont(player->pids[static_cast<size_t>(i)], "", 25, eng::Size(200, 100),
                                                       eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
         price->setPosition(eng::Vec2(530, 80));
+        // The store's text may be long; it never spills over the next pack.
+        price->setClipToBox(true);
         pack->addChild(price);
         items.push_back(pack);
     }

@@ -302,8 +302,10 @@ void UIManager::createInGameShopPopUp() {
         auto product = placed(playui::button("main/shop/shop_cash" + std::to_string(k) + ".webp", playui::kPressedLight,
                                              playui::cashHandler(weak, k)),
                               -10, 285.0f - 160.0f * static_cast<float>(k));
-        product->addChild(
-            placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
+        auto price = playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100));
+        // The store's text may be long; it never spills over the next pack.
+        price->setClipToBox(true);
+        product->addChild(placed(price, 530, 80));
         items.push_back(product);
     }
     items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey,
