@@ -231,6 +231,15 @@ TEST(OutsideInput, AScreenshotIsWrittenWholeOrTheRunFails) {
         << full.output;
     EXPECT_FALSE(fs::exists(shot));
 
+    // The same from a script's screenshot command.
+    bwtest::writeText(dir.path + "shoot.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
+    GameRun scripted =
+        runCommand("prlimit --fsize=4000:4000 -- " + gameCommand(dir, " --input-script " + dir.path + "shoot.txt"));
+    EXPECT_EQ(scripted.status, 1) << scripted.output;
+    EXPECT_NE(scripted.output.find("screenshot: cannot write " + shot + ": File too large"), std::string::npos)
+        << scripted.output;
+    EXPECT_FALSE(fs::exists(shot));
+
     GameRun room = runCommand(gameCommand(dir, " --frames 1 --screenshot " + shot));
     EXPECT_EQ(room.status, 0) << room.output;
     EXPECT_EQ(bwtest::readText(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
