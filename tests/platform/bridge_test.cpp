@@ -1,7 +1,9 @@
 // The bridge: each send form and query as one platform call, defaults without a platform.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/platform/Adapter.h"
@@ -85,6 +87,23 @@ TEST_F(Bridge, QueriesAnswerOrGiveTheirDefaults) {
     a->send(30);
     a->send(31, "x");
     a->ump_consentRequest();
+}
+
+TEST_F(Bridge, PurchaseAnswersCarryAPackOnSale) {
+    std::vector<int> packs;
+    BridgeReceivers r;
+    r.purchaseGold = [&](int pack) { packs.push_back(pack); };
+    Adapter::getInstance()->setReceivers(std::move(r));
+    struct Case {
+        int value;
+        bool passed;
+    } cases[] = {{INT32_MIN, false}, {-1, false}, {0, true}, {4, true}, {5, true}, {6, false}, {INT32_MAX, false}};
+    for (const auto& c : cases) {
+        packs.clear();
+        Adapter::getInstance()->receive(PURCHASE_GOLD, c.value);
+        EXPECT_EQ(packs, c.passed ? std::vector<int>{c.value} : std::vector<int>{}) << "pack " << c.value;
+    }
+    Adapter::getInstance()->setReceivers({});
 }
 
 }  // namespace

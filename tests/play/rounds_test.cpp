@@ -208,6 +208,12 @@ TEST_F(RoundsTest, ChallengeScoreGoldAndClock) {
     EXPECT_EQ(g->miniGold, 1);
     EXPECT_EQ(g->miniTime, 1);
 
+    // Far above the clamp the amount shows: six seconds back, then the new board's first second.
+    g->miniTime = 40;
+    clearTwoPin();
+    seconds(2.05);
+    EXPECT_EQ(g->miniTime, 35);
+
     // Gold per board grows with the score: the twelfth clear brings two.
     g->miniScore = 11;
     g->miniGold = 10;
