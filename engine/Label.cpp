@@ -255,7 +255,8 @@ void Label::render() {
                     int w = 0, h = 0;
                     return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
                 };
-                std::vector<std::string> lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure);
+                std::vector<std::string> lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
+                                                          hAlign == TextHAlignment::CENTER);
                 laidOut.clear();
                 for (size_t i = 0; i < lines.size(); ++i) laidOut += (i ? "\n" : "") + lines[i];
             }

@@ -105,6 +105,21 @@ void addThaiWordBreaks(const std::vector<uint32_t>& text, std::vector<BreakAfter
     }
 }
 
+bool isHiragana(uint32_t cp) { return cp >= 0x3041 && cp <= 0x309F; }
+
+// Japanese reads best broken between phrases: after punctuation, or where the kana of a particle or
+// ending meets the next word's kanji or katakana ("矢印の|向き", never "向|き").
+bool isPhraseBreak(const std::vector<uint32_t>& text, size_t after) {
+    if (after + 1 >= text.size()) return true;
+    uint32_t prev = text[after], next = text[after + 1];
+    if ((prev >= 0x3000 && prev <= 0x3003) || (prev >= 0xFF01 && prev <= 0xFF0F) || prev == 0x300D || prev == 0x300F ||
+        isSpace(prev))
+        return true;
+    // The polite prefixes お and ご open the word after them ("お|願い" splits one word).
+    if (prev == 0x304A || prev == 0x3054) return false;
+    return isHiragana(prev) && !isHiragana(next) && !isSmallKana(next);
+}
+
 }  // namespace
 
 std::vector<BreakAfter> lineBreaks(const std::vector<uint32_t>& text, const std::string& language) {
@@ -129,8 +144,10 @@ std::vector<BreakAfter> lineBreaks(const std::vector<uint32_t>& text, const std:
     return out;
 }
 
-std::vector<std::string> wrapText(const std::string& text, const std::string& language, int maxWidth,
-                                  const std::function<int(const std::string&)>& width) {
+namespace {
+
+std::vector<std::string> wrapGreedy(const std::string& text, const std::string& language, int maxWidth,
+                                    const std::function<int(const std::string&)>& width) {
     std::vector<uint32_t> cps = decodeUtf8(text);
     std::vector<BreakAfter> breaks = lineBreaks(cps, language);
     auto encode = [&](size_t from, size_t to) {
@@ -144,18 +161,27 @@ std::vector<std::string> wrapText(const std::string& text, const std::string& la
     size_t lineStart = 0;
     while (lineStart < cps.size()) {
         // The longest run from lineStart that ends at a break point and fits.
-        size_t fitEnd = 0;  // one past the last code point of the best line so far
-        bool forced = false;
+        size_t fitEnd = 0;     // one past the last code point of the best line so far
+        size_t phraseEnd = 0;  // the same at the last phrase break (Japanese)
+        bool forced = false, overflow = false;
         for (size_t i = lineStart; i < cps.size(); ++i) {
             bool last = i + 1 == cps.size();
             if (breaks[i] == BreakAfter::None && !last) continue;
-            if (maxWidth > 0 && fitEnd != 0 && width(encode(lineStart, i + 1)) > maxWidth) break;
+            if (maxWidth > 0 && fitEnd != 0 && width(encode(lineStart, i + 1)) > maxWidth) {
+                overflow = true;
+                break;
+            }
             fitEnd = i + 1;
+            if (language == "ja" && isPhraseBreak(cps, i)) phraseEnd = i + 1;
             if (breaks[i] == BreakAfter::Must) {
                 forced = true;
                 break;
             }
         }
+        // Back to the last phrase break when that still fills at least half the line.
+        if (overflow && phraseEnd > lineStart && phraseEnd < fitEnd &&
+            (phraseEnd - lineStart) * 2 >= fitEnd - lineStart)
+            fitEnd = phraseEnd;
         if (fitEnd == 0) fitEnd = cps.size();
         std::string line = encode(lineStart, fitEnd);
         if (maxWidth > 0 && !forced && width(line) > maxWidth) {
@@ -176,6 +202,24 @@ std::vector<std::string> wrapText(const std::string& text, const std::string& la
         while (lineStart < cps.size() && isSpace(cps[lineStart]) && !forced) ++lineStart;
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(const std::string& text, const std::string& language, int maxWidth,
+                                  const std::function<int(const std::string&)>& width, bool balance) {
+    std::vector<std::string> lines = wrapGreedy(text, language, maxWidth, width);
+    if (!balance || maxWidth <= 0 || lines.size() < 2) return lines;
+    // The narrowest width that keeps as many lines: a lone last word moves up a line's worth of company.
+    int lo = 1, hi = maxWidth;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (wrapGreedy(text, language, mid, width).size() <= lines.size())
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return wrapGreedy(text, language, hi, width);
 }
 
 }  // namespace eng

@@ -16,7 +16,8 @@ std::vector<BreakAfter> lineBreaks(const std::vector<uint32_t>& text, const std:
 
 // The lines of a UTF-8 text no wider than maxWidth as `width` measures them, broken at the allowed
 // points; a piece too wide on its own is split between characters. Spaces at a break are dropped.
+// Balanced: as few lines, but each as close to the others' width as the breaks allow (centred text).
 std::vector<std::string> wrapText(const std::string& text, const std::string& language, int maxWidth,
-                                  const std::function<int(const std::string&)>& width);
+                                  const std::function<int(const std::string&)>& width, bool balance = false);
 
 }  // namespace eng

@@ -60,6 +60,7 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
         const char* text;
         int width;
         std::vector<std::string> lines;
+        bool balance = false;
     };
     const Case cases[] = {
         // Spaces at a break belong to no line.
@@ -67,6 +68,12 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
         // A closing mark stays with the word before it even when that leaves the line short.
         {"zhs", "金币不足，去商店", 30, {"金币不", "足，去", "商店"}},
         {"ja", "戻りますか？", 50, {"戻ります", "か？"}},
+        // Japanese goes back to a phrase break when one fills at least half the line.
+        {"ja", "矢印の向きにその数だけ", 50, {"矢印の", "向きにその", "数だけ"}},
+        {"ja",
+         "気に入っていただけたら、ぜひ評価をお願いします。",
+         200,
+         {"気に入っていただけたら、ぜひ", "評価をお願いします。"}},
         // Thai breaks between words, not inside one.
         {"th", "ทองไม่พอแวะร้านค้า", 70, {"ทองไม่", "พอแวะ", "ร้านค้า"}},
         // A word wider than the box alone is split between letters, never before a mark.
@@ -75,9 +82,20 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
         // Written breaks hold, and no width means only those.
         {"en", "one\ntwo three", 0, {"one", "two three"}},
         {"en", "a\n\nb", 100, {"a", "", "b"}},
+        // Balanced (centred) text leaves no word alone on its last line.
+        {"en",
+         "Start this stage again from the first round?",
+         400,
+         {"Start this stage again from the first", "round?"}},
+        {"en",
+         "Start this stage again from the first round?",
+         400,
+         {"Start this stage again", "from the first round?"},
+         true},
+        {"th", "ออกจากด่านนี้ แล้วกลับไปที่เมนูหลักไหม", 340, {"ออกจากด่านนี้ แล้ว", "กลับไปที่เมนูหลักไหม"}, true},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> lines = eng::wrapText(c.text, c.language, c.width, tenEach);
+        std::vector<std::string> lines = eng::wrapText(c.text, c.language, c.width, tenEach, c.balance);
         EXPECT_EQ(lines, c.lines) << c.language << " " << c.text;
         for (const std::string& line : lines) {
             if (c.width > 0) {
