@@ -107,17 +107,43 @@ void addThaiWordBreaks(const std::vector<uint32_t>& text, std::vector<BreakAfter
 
 bool isHiragana(uint32_t cp) { return cp >= 0x3041 && cp <= 0x309F; }
 
-// Japanese reads best broken between phrases: after punctuation, or where the kana of a particle or
-// ending meets the next word's kanji or katakana ("矢印の|向き", never "向|き").
-bool isPhraseBreak(const std::vector<uint32_t>& text, size_t after) {
-    if (after + 1 >= text.size()) return true;
+// Marks that end a clause, in Latin and in CJK text.
+bool endsClause(uint32_t cp) {
+    switch (cp) {
+        case ',':
+        case '.':
+        case ':':
+        case ';':
+        case '!':
+        case '?':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF01:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF1F:
+        case 0x0964:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// How good a place to end a line the break after text[after] is: 2 after a clause's mark, 1 between
+// phrases (a space, a closing bracket, or where the kana of a Japanese particle or ending meets the
+// next word's kanji or katakana: "矢印の|向き", never "向|き"), 0 inside a phrase.
+int breakQuality(const std::vector<uint32_t>& text, size_t after) {
+    size_t mark = after;
+    while (mark > 0 && isSpace(text[mark])) --mark;
+    if (endsClause(text[mark])) return 2;
+    if (after + 1 >= text.size()) return 1;
     uint32_t prev = text[after], next = text[after + 1];
-    if ((prev >= 0x3000 && prev <= 0x3003) || (prev >= 0xFF01 && prev <= 0xFF0F) || prev == 0x300D || prev == 0x300F ||
-        isSpace(prev))
-        return true;
+    if (isSpace(prev) || prev == 0x300D || prev == 0x300F || prev == 0x3011 || prev == 0xFF09) return 1;
     // The polite prefixes お and ご open the word after them ("お|願い" splits one word).
-    if (prev == 0x304A || prev == 0x3054) return false;
-    return isHiragana(prev) && !isHiragana(next) && !isSmallKana(next);
+    if (prev == 0x304A || prev == 0x3054) return 0;
+    return isHiragana(prev) && !isHiragana(next) && !isSmallKana(next) ? 1 : 0;
 }
 
 }  // namespace
@@ -147,7 +173,7 @@ std::vector<BreakAfter> lineBreaks(const std::vector<uint32_t>& text, const std:
 namespace {
 
 std::vector<std::string> wrapGreedy(const std::string& text, const std::string& language, int maxWidth,
-                                    const std::function<int(const std::string&)>& width) {
+                                    const std::function<int(const std::string&)>& width, bool preferPhrases) {
     std::vector<uint32_t> cps = decodeUtf8(text);
     std::vector<BreakAfter> breaks = lineBreaks(cps, language);
     auto encode = [&](size_t from, size_t to) {
@@ -161,8 +187,8 @@ std::vector<std::string> wrapGreedy(const std::string& text, const std::string& 
     size_t lineStart = 0;
     while (lineStart < cps.size()) {
         // The longest run from lineStart that ends at a break point and fits.
-        size_t fitEnd = 0;     // one past the last code point of the best line so far
-        size_t phraseEnd = 0;  // the same at the last phrase break (Japanese)
+        size_t fitEnd = 0;             // one past the last code point of the best line so far
+        size_t better[3] = {0, 0, 0};  // the same at the last break of each quality
         bool forced = false, overflow = false;
         for (size_t i = lineStart; i < cps.size(); ++i) {
             bool last = i + 1 == cps.size();
@@ -172,16 +198,20 @@ std::vector<std::string> wrapGreedy(const std::string& text, const std::string& 
                 break;
             }
             fitEnd = i + 1;
-            if (language == "ja" && isPhraseBreak(cps, i)) phraseEnd = i + 1;
+            better[breakQuality(cps, i)] = i + 1;
             if (breaks[i] == BreakAfter::Must) {
                 forced = true;
                 break;
             }
         }
-        // Back to the last phrase break when that still fills at least half the line.
-        if (overflow && phraseEnd > lineStart && phraseEnd < fitEnd &&
-            (phraseEnd - lineStart) * 2 >= fitEnd - lineStart)
-            fitEnd = phraseEnd;
+        // Back to the end of a clause, else of a phrase, when that still fills half the line.
+        for (int q = 2; preferPhrases && overflow && q >= 1; --q) {
+            size_t end = better[q];
+            if (end > lineStart && (end - lineStart) * 2 >= fitEnd - lineStart) {
+                fitEnd = end;
+                break;
+            }
+        }
         if (fitEnd == 0) fitEnd = cps.size();
         std::string line = encode(lineStart, fitEnd);
         if (maxWidth > 0 && !forced && width(line) > maxWidth) {
@@ -208,18 +238,27 @@ std::vector<std::string> wrapGreedy(const std::string& text, const std::string& 
 
 std::vector<std::string> wrapText(const std::string& text, const std::string& language, int maxWidth,
                                   const std::function<int(const std::string&)>& width, bool balance) {
-    std::vector<std::string> lines = wrapGreedy(text, language, maxWidth, width);
+    // Lines end at clauses and phrases where that costs no extra line.
+    std::vector<std::string> lines = wrapGreedy(text, language, maxWidth, width, true);
+    bool phrases = true;
+    if (maxWidth > 0) {
+        std::vector<std::string> filled = wrapGreedy(text, language, maxWidth, width, false);
+        if (filled.size() < lines.size()) {
+            lines = std::move(filled);
+            phrases = false;
+        }
+    }
     if (!balance || maxWidth <= 0 || lines.size() < 2) return lines;
     // The narrowest width that keeps as many lines: a lone last word moves up a line's worth of company.
     int lo = 1, hi = maxWidth;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (wrapGreedy(text, language, mid, width).size() <= lines.size())
+        if (wrapGreedy(text, language, mid, width, phrases).size() <= lines.size())
             hi = mid;
         else
             lo = mid + 1;
     }
-    return wrapGreedy(text, language, hi, width);
+    return wrapGreedy(text, language, hi, width, phrases);
 }
 
 }  // namespace eng

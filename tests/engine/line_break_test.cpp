@@ -66,14 +66,26 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
         // Spaces at a break belong to no line.
         {"en", "Start this stage again", 100, {"Start this", "stage", "again"}},
         // A closing mark stays with the word before it even when that leaves the line short.
-        {"zhs", "金币不足，去商店", 30, {"金币不", "足，去", "商店"}},
+        {"zhs", "金币不足，去商店", 30, {"金币不", "足，", "去商店"}},
         {"ja", "戻りますか？", 50, {"戻ります", "か？"}},
-        // Japanese goes back to a phrase break when one fills at least half the line.
+        // Lines end after a clause, else between phrases, when that fills half the line and costs no
+        // extra line.
+        {"en", "If you like the game, please rate us.", 300, {"If you like the game,", "please rate us."}},
+        {"en",
+         "If you like the game, please give us a good rating today.",
+         300,
+         {"If you like the game, please", "give us a good rating today."}},
+        {"zhs", "带数字的箭头线：沿箭头方向经过相应的次数。", 160, {"带数字的箭头线：", "沿箭头方向经过相应的次数。"}},
+        {"zhs",
+         "带数字的箭头线：沿箭头方向经过相应的次数。",
+         160,
+         {"带数字的箭头线：", "沿箭头方向经过相应的次数。"},
+         true},
         {"ja", "矢印の向きにその数だけ", 50, {"矢印の", "向きにその", "数だけ"}},
         {"ja",
          "気に入っていただけたら、ぜひ評価をお願いします。",
          200,
-         {"気に入っていただけたら、ぜひ", "評価をお願いします。"}},
+         {"気に入っていただけたら、", "ぜひ評価をお願いします。"}},
         // Thai breaks between words, not inside one.
         {"th", "ทองไม่พอแวะร้านค้า", 70, {"ทองไม่", "พอแวะ", "ร้านค้า"}},
         // A word wider than the box alone is split between letters, never before a mark.
@@ -82,7 +94,7 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
         // Written breaks hold, and no width means only those.
         {"en", "one\ntwo three", 0, {"one", "two three"}},
         {"en", "a\n\nb", 100, {"a", "", "b"}},
-        // Balanced (centred) text leaves no word alone on its last line.
+        // Balanced (centred) text leaves no word alone on its last line; Thai breaks at its space.
         {"en",
          "Start this stage again from the first round?",
          400,
@@ -92,7 +104,7 @@ TEST_F(LineBreakTest, WrappedLinesKeepTheRules) {
          400,
          {"Start this stage again", "from the first round?"},
          true},
-        {"th", "ออกจากด่านนี้ แล้วกลับไปที่เมนูหลักไหม", 340, {"ออกจากด่านนี้ แล้ว", "กลับไปที่เมนูหลักไหม"}, true},
+        {"th", "ออกจากด่านนี้ แล้วกลับไปที่เมนูหลักไหม", 340, {"ออกจากด่านนี้", "แล้วกลับไปที่เมนูหลักไหม"}, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = eng::wrapText(c.text, c.language, c.width, tenEach, c.balance);
