@@ -67,23 +67,26 @@ void darkPlate(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 // One uniform strip: every column is the same cross-section, so a crop of any length looks whole.
+// The rows run edge to edge (the renderer softens a turned strip's rim) and change gradually, so no
+// row boundary shows as a step once the strip is turned.
 void strip(cairo_t* cr, int w, int h, const Rgba& top, const Rgba& mid, const Rgba& bottom, const Rgba& gloss) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(p, 0.0, top.r, top.g, top.b, top.a);
     cairo_pattern_add_color_stop_rgba(p, 0.5, mid.r, mid.g, mid.b, mid.a);
     cairo_pattern_add_color_stop_rgba(p, 1.0, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_rectangle(cr, 0, 1, w, h - 2);
+    cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // Half-covered outer rows smooth the edge once the strip is rotated.
-    cairo_rectangle(cr, 0, 0, w, 1);
-    cairo_rectangle(cr, 0, h - 1, w, 1);
-    setColor(cr, withAlpha(bottom, 0.5));
+    const double g0 = h * 0.14, g1 = h * 0.42;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, g0, 0, g1);
+    cairo_pattern_add_color_stop_rgba(g, 0.0, gloss.r, gloss.g, gloss.b, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, gloss.r, gloss.g, gloss.b, gloss.a);
+    cairo_pattern_add_color_stop_rgba(g, 1.0, gloss.r, gloss.g, gloss.b, 0);
+    cairo_rectangle(cr, 0, g0, w, g1 - g0);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, h * 0.22, w, std::max(2.0, h * 0.12));
-    setColor(cr, gloss);
-    cairo_fill(cr);
+    cairo_pattern_destroy(g);
 }
 
 void lineIcon(cairo_t* cr, int size, const LineColour& c, int numeral) {
