@@ -18,6 +18,11 @@ protected:
         return -1;
     }
     float guideWidth() { return game()->guideLine.overlaySprite->getTextureRect().size.width; }
+    // The guide's rounded end: shown only with the guide, at its far end.
+    bool capAtGuideEnd() {
+        auto cap = game()->guideLine.overlaySprite->getChildByName("guideCap");
+        return cap && cap->isVisible() && std::fabs(cap->getPosition().x - guideWidth()) < 0.01f;
+    }
 };
 
 TEST_F(StrokeTest, StartPinCatchTakesTheHighestIndexStrictlyWithinFifty) {
@@ -142,6 +147,17 @@ TEST_F(StrokeTest, ThreePassLineBackAndForth) {
     // The stack keeps the pins as numbers of the passes, oldest first.
     EXPECT_EQ(g->lineStack.front(), std::make_pair(0.0f, 1.0f));
     EXPECT_EQ(g->lineStack[1], std::make_pair(1.0f, 0.0f));
+
+    // Only a finished line takes the finished fill; a pass undone gives back the owed colour's own.
+    const eng::Color3B done = g->lines[0].overlaySprite->getColor();
+    EXPECT_NE(done, eng::Color3B::WHITE);
+    EXPECT_EQ(g->lines[1].overlaySprite->getColor(), eng::Color3B::WHITE);
+    g->undoBtn(nullptr);
+    EXPECT_EQ(passCounts(), (std::vector<int>{2, 0}));
+    EXPECT_EQ(g->lines[0].overlaySprite->getColor(), eng::Color3B::WHITE);
+    tapPin(1);
+    EXPECT_EQ(passCounts(), (std::vector<int>{3, 0}));
+    EXPECT_EQ(g->lines[0].overlaySprite->getColor(), done);
 }
 
 TEST_F(StrokeTest, HeadsUpBandDropsTheTouchButTheRightEdgeDoesNot) {
@@ -152,11 +168,13 @@ TEST_F(StrokeTest, HeadsUpBandDropsTheTouchButTheRightEdgeDoesNot) {
     move({300, 500});
     step(1);
     EXPECT_GT(guideWidth(), 0.0f);
+    EXPECT_TRUE(capAtGuideEnd());
     // x = 720 exactly is still followed, but the guide line hides.
     move({720, 500});
     step(1);
     EXPECT_TRUE(g->touching);
     EXPECT_EQ(guideWidth(), 0.0f);
+    EXPECT_FALSE(capAtGuideEnd());
     move({300, 1151});
     step(1);
     EXPECT_FALSE(g->touching);

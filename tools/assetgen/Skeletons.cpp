@@ -331,7 +331,7 @@ Skeleton brindlewick() {
              cairo_stroke(cr);
              cairo_move_to(cr, 110, 69);
              cairo_line_to(cr, 230, 69);
-             setColor(cr, hex(lineColours()[0].rgb));
+             setColor(cr, hex(kPassedRgb));
              cairo_set_line_width(cr, 10);
              cairo_stroke(cr);
              for (double x : {110.0, 230.0}) {
@@ -751,7 +751,7 @@ Skeleton tutorial() {
     };
     for (const LineColour& c : cols) {
         std::string suffix = c.numeral == 0 ? "fin" : std::to_string(c.numeral);
-        Rgba rgb = hex(c.rgb);
+        Rgba rgb = hex(c.numeral == 0 ? kPassedRgb : c.rgb);
         s.regions.push_back({"t_ov" + suffix, kTutStrip, static_cast<int>(kTutOverlay),
                              [rgb](cairo_t* cr) { stripRegion(cr, kTutStrip, kTutOverlay, rgb, false); }});
         if (c.numeral > 0) {
