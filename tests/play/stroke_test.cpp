@@ -307,5 +307,18 @@ TEST_F(StrokeTest, TutorialForTwoWayMultiPassLines) {
     EXPECT_EQ(UIManager::getInstance()->inGame.tutorialLabel.lock()->getString(), UIManager::getInstance()->getText(7));
 }
 
+// The play screen moves an icon the file puts hard against another line's pin, and only that one.
+TEST_F(StrokeTest, IconsHardAgainstAnotherPinMoveAlongTheirLine) {
+    // 0-1 owes two passes with its icon in the middle, 70 below pin 2; 1-2 and 2-0 owe one.
+    writeBoard(3020, 1, Board{{{100, 500}, {500, 500}, {300, 570}}, {0, 2, 1, 2, 0, 1, 1, 1, 0}, 0, {1, 0, 2, 1}});
+    auto* g = start(3020);
+    const Line& l = g->lines[0];
+    ASSERT_TRUE(l.iconSprite);
+    const eng::Vec2 icon = l.iconSprite->getPosition();
+    EXPECT_FLOAT_EQ(icon.y, 500.0f);
+    EXPECT_GT(icon.distance(g->pins[2].position), 51.0f + 24.0f);
+    EXPECT_NE(l.lineDirPos, 5);
+}
+
 }  // namespace
 }  // namespace bwtest
