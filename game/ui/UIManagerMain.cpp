@@ -361,6 +361,10 @@ void UIManager::createMainOptionPopUp() {
     place(header, 440, 1060);
     slide->addChild(header);
 
+    // The version sits on a tab of its own (the panel picture is shared with the game-service panel).
+    auto tab = picture("main/side/side_version_tab.webp");
+    place(tab, 370, 60);
+    slide->addChild(tab);
     auto version =
         eng::Label::createWithSystemFont("Ver " + GameManager::getInstance()->getVersion(), "", 25, eng::Size(200, 100),
                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);

@@ -113,9 +113,11 @@ void sidePanel(cairo_t* cr, int w, int h) {
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.4);
     cairo_fill(cr);
     for (int i = 0; i < 9; ++i) sparkle(cr, 40 + i * 52, 60 + (i % 3) * 50, 6 + (i % 2) * 4, 0.25);
-    // The version tab: the options panel (drawn mirrored) writes its version centred at its x 370,
-    // 60 up, which is this picture's x 130 near the bottom.
-    roundRect(cr, 40, h - 86, 180, 52, 26);
+}
+
+// The options panel's version tab, laid under its version label.
+void versionTab(cairo_t* cr, int w, int h) {
+    roundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2.0);
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.10);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.25);
@@ -392,6 +394,7 @@ void addMenuPictures(Catalog& out) {
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.
     out.push_back({"main/side/slide.webp", 500, 1280, [](cairo_t* cr) { sidePanel(cr, 500, 1280); }});
+    out.push_back({"main/side/side_version_tab.webp", 180, 52, [](cairo_t* cr) { versionTab(cr, 180, 52); }});
     // The options heading, placed at the panel's (440, 1060): its gear emblem stands over the
     // middle of the panel (its x 260, the picture's x 120) between two rules, high in the band.
     out.push_back({"main/side/side_option.webp", 640, 240, [](cairo_t* cr) {
@@ -434,8 +437,8 @@ void addMenuPictures(Catalog& out) {
         TextStyle t = captionStyle(28);
         t.outline = darker(base, 0.45);
         text(cr, word("rewardcode", l), 230, 28, 300, 34, t);
-        // Slot for the player's code, written in white by the game.
-        roundRect(cr, 96, 48, 250, 44, 14);
+        // Slot for the player's code, written in white by the game centred at the picture's x 200.
+        roundRect(cr, 85, 48, 230, 44, 14);
         setColor(cr, darker(base, 0.35));
         cairo_fill(cr);
     });
