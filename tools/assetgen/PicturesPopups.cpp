@@ -36,8 +36,10 @@ void addPopupPictures(Catalog& out) {
                    }});
 
     // The question card hangs from y 630: messages at 250 from its bottom, buttons near 120.
-    out.push_back({"common/game_close_popup.webp", 660, 390, [](cairo_t* cr) {
-                       panel(cr, 0, 0, 660, 390, 36, creamPanel());
+    // Hung from its top edge; what it holds is placed from its bottom, the review title's middle at
+    // 310, so the height leaves that title a clear gap under the header band.
+    out.push_back({"common/game_close_popup.webp", 660, 406, [](cairo_t* cr) {
+                       panel(cr, 0, 0, 660, 406, 36, creamPanel());
                        headerBand(cr, 15, 11, 630, 46, 30, pal::teal);
                        for (int i = 0; i < 3; ++i) {
                            cairo_arc(cr, 300 + i * 30, 34, 6, 0, 2 * M_PI);
