@@ -1,4 +1,5 @@
 // Main menu pictures: header, stage list, stage buttons, side panels, shop and daily gift.
+#include <algorithm>
 #include <cmath>
 
 #include "Catalog.h"
@@ -148,12 +149,14 @@ void packCard(cairo_t* cr, int w, int h, int pack) {
     s.shadow = 6;
     s.rimWidth = 4;
     panel(cr, 0, 0, w, h, 26, s);
-    // Coins pile up with the pack size.
-    int coins = pack + 1;
-    double bx = 86;
+    // Coins pile up with the pack size, the pile centred in the space left of the amount.
+    const int coins = pack + 1;
+    const int cols = std::min(coins, 3), rows = (coins + 2) / 3;
+    const double cx = 100, cy = h / 2.0;
+    const double x0 = cx - (cols - 1) * 12.0, y0 = cy + ((rows - 1) * 16.0 + (cols - 1) * 4.0) / 2;
     for (int i = 0; i < coins; ++i) {
-        int col = i % 3, row = i / 3;
-        coin(cr, bx - 24 + col * 24, h / 2.0 + 18 - row * 16 - col * 4, 24);
+        const int col = i % 3, row = i / 3;
+        coin(cr, x0 + col * 24, y0 - row * 16 - col * 4, 24);
     }
     TextStyle t;
     t.size = 46;
@@ -170,19 +173,6 @@ void packCard(cairo_t* cr, int w, int h, int pack) {
     cairo_fill(cr);
     roundRect(cr, 458, 28, 144, 80, 24);
     fillVertical(cr, 28, 80, hex(0x63C0B6), hex(0x3A9A95));
-    if (pack >= 3) {
-        // A ribbon on the larger packs.
-        cairo_move_to(cr, 18, 14);
-        cairo_line_to(cr, 96, 14);
-        cairo_line_to(cr, 86, 30);
-        cairo_line_to(cr, 96, 46);
-        cairo_line_to(cr, 18, 46);
-        cairo_close_path(cr);
-        setColor(cr, pal::coral);
-        cairo_fill(cr);
-        iconOutlined(cr, Icon::Star, 36, 30, 22, hex(0xFFF1B8), darker(pal::coral, 0.4), 1);
-        iconOutlined(cr, Icon::Star, 62, 30, 22, hex(0xFFF1B8), darker(pal::coral, 0.4), 1);
-    }
 }
 
 void ribbon(cairo_t* cr, int w, int h, const Rgba& base, const std::string& words) {
