@@ -462,6 +462,11 @@ void UIManager::createMainRewardPopUp() {
     auto panel = picture("common/game_close_popup.webp");
     place(panel, 360, 630, 0.5f, 1.0f);
 
+    // Our own: a burst behind the reward, so the card reads as gold received.
+    auto burst = picture("main/reward_burst.webp");
+    burst->setPosition(eng::Vec2(335, 185));
+    panel->addChild(burst);
+
     auto label = eng::Label::createWithSystemFont("", "", 40, eng::Size(400, 100), eng::TextHAlignment::CENTER,
                                                   eng::TextVAlignment::CENTER);
     label->setTextColor(eng::Color4B(kMessageColor, 255));

@@ -337,6 +337,34 @@ void addMenuPictures(Catalog& out) {
     // The reward notice: the coin pile at the picture's middle (the panel's x 240) and, to its right,
     // the frame the amount is written in (the label stands at the panel's (400, 275)). The picture
     // lies over the label, so the frame is a ring with a clear middle.
+    // The reward popup's burst, laid on the card under its header band (this picture spans the
+    // card's y 20..350): rays from behind the coins and the amount (the card's (335, 275), this
+    // picture's (310, 75)) and a spray of coins that fill the card below them.
+    out.push_back({"main/reward_burst.webp", 620, 330, [](cairo_t* cr) {
+                       const double cx = 310, cy = 75;
+                       cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 30, cx, cy, 290);
+                       cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.84, 0.35, 0.55);
+                       cairo_pattern_add_color_stop_rgba(g, 0.6, 1.0, 0.86, 0.45, 0.2);
+                       cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.9, 0.6, 0);
+                       const int rays = 18;
+                       for (int i = 0; i < rays; ++i) {
+                           const double a0 = 2 * M_PI * i / rays, a1 = a0 + M_PI / rays;
+                           cairo_move_to(cr, cx, cy);
+                           cairo_arc(cr, cx, cy, 300, a0, a1);
+                           cairo_close_path(cr);
+                       }
+                       cairo_set_source(cr, g);
+                       cairo_fill(cr);
+                       cairo_pattern_destroy(g);
+                       // Coins flying out past the reward, smaller further out.
+                       static const double spray[][3] = {{60, 60, 12},   {110, 175, 11}, {40, 270, 9},  {570, 50, 11},
+                                                         {585, 200, 10}, {505, 280, 12}, {170, 300, 9}, {450, 195, 10},
+                                                         {250, 285, 10}, {380, 305, 9},  {20, 150, 8},  {598, 285, 8}};
+                       for (const auto& c : spray) coin(cr, c[0], c[1], c[2]);
+                       sparkle(cr, 130, 110, 10, 0.9);
+                       sparkle(cr, 530, 130, 9, 0.9);
+                       sparkle(cr, 330, 250, 8, 0.8);
+                   }});
     out.push_back({"main/reward_gold.webp", 520, 130, [](cairo_t* cr) {
                        const double cx = 260 - 66;
                        coin(cr, cx + 46, 84, 32);
