@@ -281,8 +281,17 @@ void addMenuPictures(Catalog& out) {
     out.push_back({"main/main_bg2.webp", 720, 1280, [](cairo_t* cr) {
                        // Transparent over the list window (y 170..930 from the bottom) with soft edges.
                        const double top = 1280 - 930, bottom = 1280 - 170;
-                       cairo_rectangle(cr, 0, top, 720, 34);
-                       fillVertical(cr, top, 34, hex(0x1E4650, 0.30), hex(0x1E4650, 0));
+                       // Tiles scrolling up fade into the list's own colour before the header cuts them.
+                       cairo_rectangle(cr, 0, top, 720, 64);
+                       cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, top + 64);
+                       cairo_pattern_add_color_stop_rgba(fade, 0, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 1);
+                       cairo_pattern_add_color_stop_rgba(fade, 0.35, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 0.7);
+                       cairo_pattern_add_color_stop_rgba(fade, 1, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 0);
+                       cairo_set_source(cr, fade);
+                       cairo_fill(cr);
+                       cairo_pattern_destroy(fade);
+                       cairo_rectangle(cr, 0, top, 720, 16);
+                       fillVertical(cr, top, 16, hex(0x1E4650, 0.25), hex(0x1E4650, 0));
                        cairo_rectangle(cr, 0, bottom - 34, 720, 34);
                        fillVertical(cr, bottom - 34, 34, hex(0x1E4650, 0), hex(0x1E4650, 0.30));
                        roundRect(cr, 6, top + 4, 708, bottom - top - 8, 26);
