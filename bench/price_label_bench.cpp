@@ -1,5 +1,6 @@
-// The shop's price labels: one price text rendered into its 200 x 100 box at the shop's size, for
-// a store price as it usually is and for the longest text the platform may send (255 characters).
+// The shop's price labels: one price text rendered into its 200 x 100 box and fitted to its slot as
+// the shop does, for a store price as it usually is and for the longest text the platform may send
+// (255 characters).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,17 +8,17 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "game/player/PlayerInfo.h"
+#include "game/ui/UIPlayParts.h"
 
 namespace {
 
 void priceLabel(benchmark::State& state, const std::string& text) {
     eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
     // Fonts are opened once per run; the first label pays for that.
-    eng::Label::createWithSystemFont(text, "", 25, eng::Size(200, 100), eng::TextHAlignment::CENTER,
-                                     eng::TextVAlignment::CENTER);
+    playui::countLabel(text, eng::Size(200, 100), playui::kPriceSlotWidth);
     for (auto _ : state) {
-        auto label = eng::Label::createWithSystemFont(text, "", 25, eng::Size(200, 100), eng::TextHAlignment::CENTER,
-                                                      eng::TextVAlignment::CENTER);
+        auto label = playui::countLabel(text, eng::Size(200, 100), playui::kPriceSlotWidth);
+        state.counters["renders"] = label->renderCount();
         benchmark::DoNotOptimize(label.get());
     }
 }
