@@ -234,6 +234,16 @@ void Label::setBold(bool on) {
     render();
 }
 
+float Label::lineWidth(const std::string& t, float size) const {
+    const std::string shown = toValidUtf8(t);
+    if (shown.empty() || !ttfReady()) return 0;
+    TTF_Font* font = chooseFont(fontFile, shown, std::max(1, static_cast<int>(size + 0.5f)), bold);
+    int w = 0, h = 0;
+    if (!font) return 0;
+    TTF_SetFontOutline(font, 0);
+    return TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0;
+}
+
 void Label::render() {
     ++renders;
     texture.reset();

@@ -56,6 +56,9 @@ public:
     // can be far longer than its box and would otherwise cover its neighbours).
     void setClipToBox(bool on) { clipToBox = on; }
     float getFontSize() const { return fontSize; }
+    // How wide this text would be on one line at this size in this label's face, measured without
+    // rendering anything.
+    float lineWidth(const std::string& text, float size) const;
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
     const std::shared_ptr<Texture>& getTexture() const { return texture; }
