@@ -7,16 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
 
+#include "bench/bench_env.h"
 #include "engine/Action.h"
-#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "game/app/Floors.h"
@@ -83,13 +79,7 @@ void playFrames(benchmark::State& state, bool stroke) {
     static bool ready = false;
     if (!ready) {
         ready = true;
-        const std::string dir = (std::filesystem::temp_directory_path() / "bw-frame-bench").string() + "/";
-        std::filesystem::create_directories(dir);
-        eng::setLogToStderr(false);
-        eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
-        eng::FileUtils::getInstance().setWritablePath(dir);
-        eng::Clock::setVirtual(1700000000.0);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+        benchenv::prepareEngine("bw-frame-bench", 1700000000.0);
         app::connectFloors();
         UIManager::getInstance()->getTex();
     }
