@@ -60,6 +60,12 @@ void giftTaken() {
 
 enum class Build { Warm, Cold, Gift };
 
+int nodeCount(const eng::Node& n) {
+    int count = 1;
+    for (const auto& c : n.getChildren()) count += nodeCount(*c);
+    return count;
+}
+
 void buildMainMenu(benchmark::State& state, Build kind) {
     prepare();
     auto& d = eng::Director::getInstance();
@@ -67,8 +73,9 @@ void buildMainMenu(benchmark::State& state, Build kind) {
     giftTaken();
     // Pictures are decoded once per run; the first build pays for that.
     auto warm = MainScene::createScene();
-    // A scene without its layer is what a failed build leaves: timing it would measure nothing.
-    if (warm->getChildren().empty()) state.SkipWithError("the main menu did not build");
+    // The menu holds a button for every stage; far fewer nodes means it did not build (without the
+    // floors connected its screen builders have nothing to build), and timing it would measure nothing.
+    if (nodeCount(*warm) < 1000) state.SkipWithError("the main menu did not build");
     for (auto _ : state) {
         state.PauseTiming();
         if (kind == Build::Cold) eng::TextureCache::getInstance().removeAll();
