@@ -242,3 +242,10 @@ void Line::pauseAction() {
 void Line::resumeAction() {
     if (arrowSprite) arrowSprite->resume();
 }
+
+std::vector<puzzle::LineRecord> Line::records(const std::deque<Line>& lines) {
+    std::vector<puzzle::LineRecord> out;
+    out.reserve(lines.size());
+    for (const auto& l : lines) out.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
+    return out;
+}

@@ -144,7 +144,7 @@ void soundToggle(cairo_t* cr, int w, int h, Icon ic, const std::string& words, b
 }
 
 void packCard(cairo_t* cr, int w, int h, int pack) {
-    static const char* amounts[] = {"300", "500", "1,100", "3,600", "6,500", "15,000"};
+    static const char* amounts[] = {"300", "500", "1100", "3600", "6500", "15000"};
     PanelStyle s = creamPanel();
     s.shadow = 6;
     s.rimWidth = 4;
@@ -262,7 +262,7 @@ void addMenuPictures(Catalog& out) {
         iconOutlined(cr, Icon::Clock, 125, 46, 56, pal::white, darker(pal::coral, 0.45), 2);
         TextStyle t = captionStyle(34);
         t.outline = darker(pal::coral, 0.5);
-        text(cr, word("challenge", lang), 125, 98, 220, 40, t);
+        text(cr, word("challenge", lang), 125, 98, 238, 40, t);
     });
 
     out.push_back({"main/main_bg1.webp", 720, 760,
@@ -414,9 +414,9 @@ void addMenuPictures(Catalog& out) {
                        iconOutlined(cr, Icon::Cross, 42, 38, 34, pal::white, darker(pal::coral, 0.45), 2);
                    }});
     out.push_back({"main/shop/shop_gold.webp", 260, 64, [](cairo_t* cr) { goldPlate(cr, 0, 2, 260, 60); }});
-    addLanguagePictures(out, "main/shop/text_shop_", 220, 72, [](cairo_t* cr, const std::string& lang) {
+    addLanguagePictures(out, "main/shop/text_shop_", 260, 72, [](cairo_t* cr, const std::string& lang) {
         // Placed at x 120 by the layout: kept clear of the card's rim on the left.
-        text(cr, word("shop", lang), 125, 36, 170, 66, captionStyle(50));
+        text(cr, word("shop", lang), 150, 36, 220, 66, captionStyle(50));
     });
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.

@@ -117,16 +117,19 @@ void addPopupPictures(Catalog& out) {
     addLanguagePictures(out, "popup/result/text_reult_getgold_", 150, 44, [](cairo_t* cr, const std::string& l) {
         text(cr, word("goldcap", l), 75, 22, 146, 40, inkStyle(30));
     });
-    addLanguagePictures(out, "popup/result/text_best_", 90, 34, [](cairo_t* cr, const std::string& l) {
-        roundRect(cr, 2, 3, 86, 28, 14);
+    // "New record" is two words in most languages: the badge holds them on two lines when one is too
+    // narrow, at the English size.
+    addLanguagePictures(out, "popup/result/text_best_", 120, 50, [](cairo_t* cr, const std::string& l) {
+        roundRect(cr, 2, 3, 116, 44, 16);
         setColor(cr, pal::coral);
         cairo_fill(cr);
         TextStyle t = captionStyle(18);
         t.outline = darker(pal::coral, 0.4);
-        text(cr, word("newbest", l), 45, 17, 80, 24, t);
+        t.maxLines = 2;
+        text(cr, word("newbest", l), 60, 25, 110, 42, t);
     });
-    addLanguagePictures(out, "popup/result/text_continue_", 360, 70, [](cairo_t* cr, const std::string& l) {
-        text(cr, word("continueq", l), 180, 35, 356, 66, inkStyle(48));
+    addLanguagePictures(out, "popup/result/text_continue_", 460, 70, [](cairo_t* cr, const std::string& l) {
+        text(cr, word("continueq", l), 230, 35, 456, 66, inkStyle(48));
     });
     addLanguagePictures(out, "popup/result/reward_result/ad_reward_result_", 400, 110,
                         [](cairo_t* cr, const std::string& l) {
@@ -136,11 +139,11 @@ void addPopupPictures(Catalog& out) {
                             coin(cr, 348, 48, 24);
                             TextStyle t = captionStyle(32);
                             t.outline = darker(base, 0.45);
-                            text(cr, word("bonusgold", l), 204, 34, 210, 40, t);
+                            text(cr, word("bonusgold", l), 210, 34, 250, 40, t);
                             TextStyle s = captionStyle(20);
                             s.outline = darker(base, 0.45);
                             s.color = hex(0xE9FFE6);
-                            text(cr, word("watchvideo", l), 204, 70, 210, 26, s);
+                            text(cr, word("watchvideo", l), 210, 70, 250, 26, s);
                         });
     // The row's centres stand at x 160, 335 and 535: with the next button 50 wider than the other
     // two, the gaps between them are equal (45 each).

@@ -270,8 +270,7 @@ public:
             SDL_FreeSurface(surface);
             surface = design;
         }
-        if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        if (ok) ok = saveScreenshotPng(surface, path);
         SDL_FreeSurface(surface);
         return ok;
     }
