@@ -60,6 +60,18 @@ bool saveScreenshotPng(SDL_Surface* surface, const std::string& path) {
 }
 
 namespace {
+// The smallest and largest x and y of the quad's corners.
+void bounds(const SDL_FPoint p[4], float& x0, float& x1, float& y0, float& y1) {
+    x0 = x1 = p[0].x;
+    y0 = y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+}
+
 // Half the width of a turned quad's soft rim, in output pixels.
 constexpr float kFeather = 0.5f;
 
@@ -176,13 +188,8 @@ bool SdlRenderer::isOpaque(Texture& t) {
 }
 
 bool SdlRenderer::onScreen(const SDL_FPoint p[4]) const {
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, p[i].x);
-        x1 = std::max(x1, p[i].x);
-        y0 = std::min(y0, p[i].y);
-        y1 = std::max(y1, p[i].y);
-    }
+    float x0, x1, y0, y1;
+    bounds(p, x0, x1, y0, y1);
     float left = 0, top = 0, right = static_cast<float>(outW), bottom = static_cast<float>(outH);
     if (clipPx) {
         left = std::max(left, static_cast<float>(clipPx->x));
@@ -390,13 +397,8 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
     const float sine = std::fabs(det) / (w * h);
     // Pixels per unit of s (along p0->p1) and of t (along p0->p3), measured across the edges.
     const float acrossS = w * sine, acrossT = h * sine;
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, p[i].x);
-        x1 = std::max(x1, p[i].x);
-        y0 = std::min(y0, p[i].y);
-        y1 = std::max(y1, p[i].y);
-    }
+    float x0, x1, y0, y1;
+    bounds(p, x0, x1, y0, y1);
     int left = static_cast<int>(std::floor(x0 - 1)), right = static_cast<int>(std::ceil(x1 + 1));
     int top = static_cast<int>(std::floor(y0 - 1)), bottom = static_cast<int>(std::ceil(y1 + 1));
     int clipL = 0, clipT = 0, clipR = outW, clipB = outH;
