@@ -442,7 +442,26 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
         uint8_t* line = out + static_cast<size_t>(row) * outPitch;
         std::memset(line, 0, static_cast<size_t>(bw) * 4);
         const float qy = static_cast<float>(top + row) + 0.5f - p[0].y;
-        for (int col = 0; col < bw; ++col) {
+        // s and t run linearly along the row: only the columns where both lie inside the soft rim
+        // (half a pixel past each edge) are worked out.
+        float from = 0, to = static_cast<float>(bw);
+        auto keepWhere = [&](float at0, float step, float lo, float hi) {
+            if (std::fabs(step) < 1e-9f) {
+                if (at0 < lo || at0 > hi) to = from;
+                return;
+            }
+            float a = (lo - at0) / step, b = (hi - at0) / step;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, a);
+            to = std::min(to, b);
+        };
+        const float qx0 = static_cast<float>(left) + 0.5f - p[0].x;
+        const float marginS = 0.5f / acrossS, marginT = 0.5f / acrossT;
+        keepWhere((qx0 * vy - qy * vx) / det, vy / det, -marginS, 1 + marginS);
+        keepWhere((ux * qy - uy * qx0) / det, -uy / det, -marginT, 1 + marginT);
+        const int firstCol = std::max(0, static_cast<int>(std::floor(from)));
+        const int endCol = std::min(bw, static_cast<int>(std::ceil(to)) + 1);
+        for (int col = firstCol; col < endCol; ++col) {
             const float qx = static_cast<float>(left + col) + 0.5f - p[0].x;
             const float s = (qx * vy - qy * vx) / det, t = (ux * qy - uy * qx) / det;
             const float coverS = std::clamp(std::min(s, 1 - s) * acrossS + 0.5f, 0.0f, 1.0f);
