@@ -350,11 +350,9 @@ void SdlRenderer::drawFeathered(SDL_Texture* tex, const SDL_FPoint p[4], const S
         SDL_RenderGeometry(renderer, tex, v, 4, quad, 6);
         return;
     }
-    // A turned edge ramps from full to no alpha over a pixel centred on it: neither the software
-    // rasterizer nor GL without multisampling then leaves stair-steps, and the software rasterizer's
-    // texture coordinates, which drift by a texel along a long quad, cannot move the edge. The ramp
-    // is bands of one alpha each (the software rasterizer blends colours across a thin triangle
-    // wrongly); inside the quad they sample the picture where they lie, outside its edge texels.
+    // A turned edge ramps from full to no alpha over a pixel centred on it (inner corners half a
+    // pixel in from both sides, outer ones half a pixel out), so GL without multisampling leaves no
+    // stair-steps. Inside the quad the picture is sampled where it lies, on the rim at its edge.
     const float sides[2][2] = {{ux / w, uy / w}, {vx / h, vy / h}};
     // Corner i moved by `in` pixels into the quad (out of it when negative) from both its sides.
     auto corner = [&](int i, float in, Uint8 alpha) {
@@ -367,21 +365,13 @@ void SdlRenderer::drawFeathered(SDL_Texture* tex, const SDL_FPoint p[4], const S
                             uv[0].y + (uv[1].y - uv[0].y) * a + (uv[3].y - uv[0].y) * b};
         return SDL_Vertex{{p[i].x + ox, p[i].y + oy}, {col.r, col.g, col.b, alpha}, at};
     };
-    SDL_Vertex inner[4];
-    for (int i = 0; i < 4; ++i) inner[i] = corner(i, kFeather, col.a);
-    SDL_RenderGeometry(renderer, tex, inner, 4, quad, 6);
-    constexpr int kBands = 4;
-    for (int k = 0; k < kBands; ++k) {
-        const float from = kFeather * (-1.0f + 2.0f * k / kBands), to = kFeather * (-1.0f + 2.0f * (k + 1) / kBands);
-        const auto alpha = static_cast<Uint8>(std::lround(col.a * (k + 0.5f) / kBands));
-        SDL_Vertex v[8];
-        for (int i = 0; i < 4; ++i) {
-            v[i] = corner(i, to, alpha);
-            v[4 + i] = corner(i, from, alpha);
-        }
-        const int ring[24] = {4, 5, 1, 4, 1, 0, 5, 6, 2, 5, 2, 1, 6, 7, 3, 6, 3, 2, 7, 4, 0, 7, 0, 3};
-        SDL_RenderGeometry(renderer, tex, v, 8, ring, 24);
+    SDL_Vertex v[8];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = corner(i, kFeather, col.a);
+        v[4 + i] = corner(i, -kFeather, 0);
     }
+    const int idx[30] = {0, 1, 2, 0, 2, 3, 4, 5, 1, 4, 1, 0, 5, 6, 2, 5, 2, 1, 6, 7, 3, 6, 3, 2, 7, 4, 0, 7, 0, 3};
+    SDL_RenderGeometry(renderer, tex, v, 8, idx, 30);
 }
 
 void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const Rect& src, const SDL_FPoint p[4],
