@@ -165,7 +165,7 @@ void GameScene::setStageInfo(int stage, int round) {
     mapArray = record.mapArray;
     answer = record.answer;
 
-    std::vector<puzzle::LineRecord> records = Line::records(lines);
+    auto records = Line::records(lines);
     clearIconsOfPins(records);
     stroke = puzzle::Stroke(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()));
     stroke.setAnswer(hintStartPin, answer);

@@ -19,7 +19,7 @@ constexpr int kCols = 36, kRows = 64;
 
 struct Blocks {
     bool ok = false;
-    int wide = 0, high = 0;  // the picture's size
+    int wide = 0, high = 0;   // the picture's size
     std::vector<double> rgb;  // kCols * kRows * 3
 };
 
