@@ -22,6 +22,8 @@ namespace {
 
 // Glyph coverage does not depend on the size; one size serves every probe.
 constexpr int kProbeSize = 16;
+// Labels that shrink to their width stop here, still readable.
+constexpr int kMinFitSize = 12;
 
 // The faces per script, by family. Each covers Latin letters, digits and punctuation too, so one face
 // draws a whole label; the language picks the face's variant, the script name tells HarfBuzz which
@@ -234,6 +236,12 @@ void Label::setBold(bool on) {
     render();
 }
 
+void Label::setFitWidth(float width) {
+    if (fitWidth == width) return;
+    fitWidth = width;
+    render();
+}
+
 void Label::render() {
     ++renders;
     texture.reset();
@@ -243,6 +251,13 @@ void Label::render() {
     const std::string shown = toValidUtf8(text);
     if (!shown.empty() && ttfReady()) {
         TTF_Font* font = chooseFont(fontFile, shown, size, bold);
+        // A one-line label with a width to keep shrinks until it fits.
+        for (int w = 0, h = 0; font && fitWidth > 0 && size > kMinFitSize &&
+                               TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 && static_cast<float>(w) > fitWidth;) {
+            size = std::max(kMinFitSize, static_cast<int>(static_cast<float>(size) * 0.92f));
+            font = chooseFont(fontFile, shown, size, bold);
+        }
+        shownSize = static_cast<float>(size);
         if (font) {
             TTF_SetFontOutline(font, 0);
             TTF_SetFontWrappedAlign(font, hAlign == TextHAlignment::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
@@ -250,7 +265,7 @@ void Label::render() {
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
             // Our own breaks by the Unicode rules; SDL_ttf then only splits at the newlines.
             std::string laidOut = shown;
-            if (box.width > 0) {
+            if (box.width > 0 && fitWidth <= 0) {
                 auto measure = [font](const std::string& line) {
                     int w = 0, h = 0;
                     return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;

@@ -52,6 +52,11 @@ public:
     void setSystemFontSize(float size);
     // Bold faces for prices and counts.
     void setBold(bool on);
+    bool isBold() const { return bold; }
+    // One line that shrinks below its font size as far as it must to stay within this width (0: off).
+    void setFitWidth(float width);
+    // The size the text was last drawn at: the font size, or less where it had to fit its width.
+    float getShownFontSize() const { return shownSize; }
     float getFontSize() const { return fontSize; }
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
@@ -71,6 +76,8 @@ private:
     Color4B outlineColor{0, 0, 0, 255};
     int outlineWidth = 0;
     bool bold = false;
+    float fitWidth = 0;
+    float shownSize = 0;
     std::shared_ptr<Texture> texture;
     Size textSize;
     int renders = 0;
