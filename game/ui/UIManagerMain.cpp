@@ -362,6 +362,10 @@ void UIManager::createMainOptionPopUp() {
     place(header, 440, 1060);
     slide->addChild(header);
 
+    // The version sits on a tab of its own (the panel picture is shared with the game-service panel).
+    auto tab = picture("main/side/side_version_tab.webp");
+    place(tab, 370, 60);
+    slide->addChild(tab);
     auto version =
         eng::Label::createWithSystemFont("Ver " + GameManager::getInstance()->getVersion(), "", 25, eng::Size(200, 100),
                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
@@ -460,6 +464,11 @@ void UIManager::createMainRewardPopUp() {
     std::weak_ptr<MainMenuControls> weakScene = mainControls;
     auto panel = picture("common/game_close_popup.webp");
     place(panel, 360, 630, 0.5f, 1.0f);
+
+    // Our own: a burst behind the reward, so the card reads as gold received.
+    auto burst = picture("main/reward_burst.webp");
+    burst->setPosition(eng::Vec2(335, 185));
+    panel->addChild(burst);
 
     auto label = eng::Label::createWithSystemFont("", "", 40, eng::Size(400, 100), eng::TextHAlignment::CENTER,
                                                   eng::TextVAlignment::CENTER);

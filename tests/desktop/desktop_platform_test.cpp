@@ -10,12 +10,12 @@
 #include "engine/Label.h"
 #include "engine/Locale.h"
 #include "game/platform/Adapter.h"
-#include "player/player_fixture.h"
+#include "support/wired_player_test.h"
 
 namespace bwtest {
 namespace {
 
-class DesktopSide : public PlayerTest {
+class DesktopSide : public WiredPlayerTest {
 protected:
     std::unique_ptr<DesktopPlatform> start(const std::string& mode, const std::string& lang = "en") {
         auto p = std::make_unique<DesktopPlatform>(DesktopPlatformConfig{mode, lang, writable.path + "calls.log"});

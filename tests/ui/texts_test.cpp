@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "game/board/GameManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UITextTable.h"
 #include "player/player_fixture.h"
 
@@ -13,10 +14,12 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         GameManager::releaseInstance();
+        UIManager::releaseInstance();
         eng::FileUtils::getInstance().setSearchRoots({resources.path});
     }
     void TearDown() override {
         GameManager::releaseInstance();
+        UIManager::releaseInstance();
         PlayerTest::TearDown();
     }
     void deviceLanguage(const std::string& lang) {
