@@ -172,12 +172,23 @@ std::vector<WordFit> takeWordFits() {
 
 namespace {
 
+bool latinOnly(const std::string& s) {
+    // Every byte below U+0250 in UTF-8: ASCII, or a lead byte 0xC2 to 0xC9 with its continuation.
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80 || (c & 0xC0) == 0x80) continue;
+        if (c > 0xC9) return false;
+    }
+    return true;
+}
+
 PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const TextStyle& st, double wrapW) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_new();
     std::string families = st.family;
     if (const ScriptFonts* f = scriptFonts(tWordsLang)) {
-        if (families == kGameFamilies) families = f->families;
+        // A word in Latin letters only (the title) keeps the game's face in every language.
+        if (families == kGameFamilies && !latinOnly(s)) families = f->families;
         pango_context_set_language(pango_layout_get_context(layout), pango_language_from_string(f->tag));
         pango_layout_context_changed(layout);
     }
