@@ -251,10 +251,22 @@ void Label::render() {
     const std::string shown = toValidUtf8(text);
     if (!shown.empty() && ttfReady()) {
         TTF_Font* font = chooseFont(fontFile, shown, size, bold);
-        // A one-line label with a width to keep shrinks until it fits.
-        for (int w = 0, h = 0; font && fitWidth > 0 && size > kMinFitSize &&
-                               TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 && static_cast<float>(w) > fitWidth;) {
-            size = std::max(kMinFitSize, static_cast<int>(static_cast<float>(size) * 0.92f));
+        // A one-line label with a width to keep takes the largest size at which it fits.
+        auto widthAt = [&](int at) {
+            int w = 0, h = 0;
+            TTF_Font* f = chooseFont(fontFile, shown, at, bold);
+            return f && TTF_SizeUTF8(f, shown.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+        };
+        if (font && fitWidth > 0 && size > kMinFitSize && widthAt(size) > fitWidth) {
+            int lo = kMinFitSize, hi = size - 1;
+            while (lo < hi) {
+                int mid = lo + (hi - lo + 1) / 2;
+                if (widthAt(mid) <= fitWidth)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            size = lo;
             font = chooseFont(fontFile, shown, size, bold);
         }
         shownSize = static_cast<float>(size);
