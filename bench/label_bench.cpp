@@ -52,10 +52,7 @@ void longPriceShrunk(benchmark::State& state) {
         auto l = eng::Label::createWithSystemFont(price, "", 40, eng::Size(200, 100), eng::TextHAlignment::CENTER,
                                                   eng::TextVAlignment::CENTER);
         l->setBold(true);
-        for (float size = 40; size > 16 && l->getTexture() && l->getTexture()->getPixelsWide() > 132;) {
-            size *= 0.92f;
-            l->setSystemFontSize(size);
-        }
+        l->setFitWidth(132);
         benchmark::DoNotOptimize(l->getTexture());
     }
 }
