@@ -245,6 +245,7 @@ void Label::setFitWidth(float width) {
 void Label::render() {
     ++renders;
     texture.reset();
+    lines.clear();
     textSize = Size();
     int size = std::max(1, static_cast<int>(fontSize + 0.5f));
     // Malformed bytes are drawn as U+FFFD, decoded the one way the rest of the engine decodes.
@@ -277,13 +278,14 @@ void Label::render() {
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
             // Our own breaks by the Unicode rules; SDL_ttf then only splits at the newlines.
             std::string laidOut = shown;
+            lines = {shown};
             if (box.width > 0 && fitWidth <= 0) {
                 auto measure = [font](const std::string& line) {
                     int w = 0, h = 0;
                     return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
                 };
-                std::vector<std::string> lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
-                                                          hAlign == TextHAlignment::CENTER);
+                lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
+                                 hAlign == TextHAlignment::CENTER);
                 laidOut.clear();
                 for (size_t i = 0; i < lines.size(); ++i) laidOut += (i ? "\n" : "") + lines[i];
             }

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 
@@ -60,6 +61,8 @@ public:
     float getFontSize() const { return fontSize; }
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
+    // The lines the text was last drawn in, after wrapping.
+    const std::vector<std::string>& getLines() const { return lines; }
     const std::shared_ptr<Texture>& getTexture() const { return texture; }
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B displayed) override;
@@ -78,6 +81,7 @@ private:
     bool bold = false;
     float fitWidth = 0;
     float shownSize = 0;
+    std::vector<std::string> lines;
     std::shared_ptr<Texture> texture;
     Size textSize;
     int renders = 0;
