@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_env.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 void setUp() {
     static bool done = [] {
-        eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
+        benchenv::prepareEngine("bw-label-bench", 1700000000.0);
         return true;
     }();
     (void)done;
