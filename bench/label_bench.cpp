@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_env.h"
+#include "bench/bench_env.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 
