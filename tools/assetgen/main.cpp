@@ -168,6 +168,11 @@ bool wordsFitTheirPictures(const std::vector<WordFit>& fits) {
     for (const WordFit& f : fits) {
         auto it = latin.find({pictureBase(f.picture), f.order});
         double wanted = it == latin.end() ? 0 : it->second * kLatinHeightShare;
+        if (f.faces > 1) {
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s mixes %d faces in one word\n", f.words.c_str(),
+                         f.picture.c_str(), f.faces);
+            ok = false;
+        }
         if (f.fits && f.inkHeight >= wanted) continue;
         if (!f.fits)
             std::fprintf(stderr, "bw-assetgen: \"%s\" in %s does not fit (%.1f of %.1f)\n", f.words.c_str(),
