@@ -10,11 +10,8 @@ namespace {
 FILE* gLogFile = nullptr;
 std::function<void(const std::string&)> gSink;
 bool gToStderr = true;
-}  // namespace
 
-void log(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
+std::string format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -25,8 +22,11 @@ void log(const char* fmt, ...) {
         std::vsnprintf(buf.data(), buf.size(), fmt, args);
         line.assign(buf.data(), static_cast<size_t>(n));
     }
-    va_end(args);
-    if (gToStderr) {
+    return line;
+}
+
+void write(const std::string& line, bool warning) {
+    if (gToStderr || warning) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (gLogFile) {
@@ -36,6 +36,24 @@ void log(const char* fmt, ...) {
     if (gSink) {
         gSink(line);
     }
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    write(line, false);
+}
+
+void warn(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    write(line, true);
 }
 
 void setLogFile(const std::string& path) {

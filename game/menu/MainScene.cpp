@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/board/GameManager.h"
@@ -102,6 +103,24 @@ void MainScene::onEnter() {
     touch->swallowTouches = true;
     eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), shared_from_this());
+    // Keyboard play: the arrows move between the stage buttons the list shows now.
+    eng::KeyNavigator::getInstance().setTargets(shared_from_this(), [weak] {
+        std::vector<eng::Rect> shown;
+        auto scene = weak.lock();
+        if (!scene || scene->popupState != kNoPopup) return shown;
+        UIManager* ui = UIManager::getInstance();
+        auto list = ui->stageList.lock();
+        if (!list) return shown;
+        const float listY = list->getInnerContainerPosition().y;
+        for (const auto& button : ui->stageButtons) {
+            auto face = button.getSprite();
+            if (!face) continue;
+            const float shownY = face->getPositionY() + listY;
+            if (shownY < 0 || shownY >= kListViewHeight) continue;
+            shown.push_back(eng::KeyNavigator::worldBox(*face));
+        }
+        return shown;
+    });
 }
 
 void MainScene::openRewardPopUp(int amount) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 
+#include "engine/ViewFit.h"
+
 namespace eng {
 namespace {
 // Renderers are told apart by a number never reused: a renderer made after another was destroyed
@@ -78,8 +80,8 @@ std::uint64_t SdlRenderer::liveTextureBytes() {
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
-    return SDL_FPoint{p.x * static_cast<float>(outW) / design.width,
-                      static_cast<float>(outH) - p.y * static_cast<float>(outH) / design.height};
+    return SDL_FPoint{static_cast<float>(offX) + p.x * static_cast<float>(outW) / design.width,
+                      static_cast<float>(offY + outH) - p.y * static_cast<float>(outH) / design.height};
 }
 
 SdlRenderer::Upload* SdlRenderer::textureFor(Texture& t) {
@@ -124,7 +126,8 @@ bool SdlRenderer::onScreen(const SDL_FPoint p[4]) const {
         y0 = std::min(y0, p[i].y);
         y1 = std::max(y1, p[i].y);
     }
-    float left = 0, top = 0, right = static_cast<float>(outW), bottom = static_cast<float>(outH);
+    float left = static_cast<float>(offX), top = static_cast<float>(offY);
+    float right = left + static_cast<float>(outW), bottom = top + static_cast<float>(outH);
     if (clipPx) {
         left = std::max(left, static_cast<float>(clipPx->x));
         top = std::max(top, static_cast<float>(clipPx->y));
@@ -142,11 +145,35 @@ void SdlRenderer::setDrawBlend(SDL_BlendMode mode) {
 }
 
 void SdlRenderer::beginFrame(Color4B c) {
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    int fullW = 0, fullH = 0;
+    SDL_GetRendererOutputSize(renderer, &fullW, &fullH);
+    outW = fullW;
+    outH = fullH;
+    boxX = boxY = 0;
+    if (keepAspect) {
+        const Rect box = fitAspect(Size(static_cast<float>(fullW), static_cast<float>(fullH)), design);
+        boxX = static_cast<int>(box.origin.x);
+        boxY = static_cast<int>(box.origin.y);
+        outW = static_cast<int>(box.size.width);
+        outH = static_cast<int>(box.size.height);
+    }
+    offX = boxX;
+    offY = boxY;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
+    const bool bars = outW != fullW || outH != fullH;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
+    if (bars) {
+        const SDL_Rect box = getBox();
+        setDrawBlend(SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &box);
+    } else {
+        SDL_RenderClear(renderer);
+    }
 }
 
 bool SdlRenderer::beginLayer(Color4B c) {
@@ -165,6 +192,7 @@ bool SdlRenderer::beginLayer(Color4B c) {
         SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
     }
     if (SDL_SetRenderTarget(renderer, layer) != 0) return false;
+    offX = offY = 0;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -174,15 +202,19 @@ bool SdlRenderer::beginLayer(Color4B c) {
 
 void SdlRenderer::endLayer() {
     SDL_SetRenderTarget(renderer, nullptr);
+    offX = boxX;
+    offY = boxY;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
     layerDrawn = true;
-    SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+    const SDL_Rect box = getBox();
+    SDL_RenderCopy(renderer, layer, nullptr, &box);
 }
 
 bool SdlRenderer::drawLayer() {
     if (!layer || !layerDrawn || layerW != outW || layerH != outH) return false;
-    if (SDL_RenderCopy(renderer, layer, nullptr, nullptr) != 0) return false;
+    const SDL_Rect box = getBox();
+    if (SDL_RenderCopy(renderer, layer, nullptr, &box) != 0) return false;
     ++layerReuses;
     return true;
 }
