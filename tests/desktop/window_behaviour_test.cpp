@@ -1,0 +1,224 @@
+// How the window behaves for a player: no display is said at once, the terminal stays quiet with
+// the log in a file, the window's place and fullscreen state come back next time, F11 and Alt+Enter
+// switch fullscreen, focus loss is the background, and docks can tell the window apart.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/WindowPlace.h"
+#include "engine/backend/Backend.h"
+#include "support/test_env.h"
+
+namespace {
+
+const std::string kGame = std::string(BW_BINARY_DIR) + "desktop/brindlewick";
+
+// A window on SDL's display-less video driver, with no sound device needed.
+std::string windowRun(const std::string& writable, const std::string& flags) {
+    return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kGame + " --platform quiet --writable " + writable + " " +
+           flags;
+}
+
+TEST(WindowBehaviour, NoDisplaySaysSoAtOnceAndNamesHeadless) {
+    bwtest::TempDir dir;
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    // Bounded, so the old behaviour (an unseen window running on) fails instead of hanging.
+    EXPECT_EQ(bwtest::exitStatus(env + "timeout 20 " + kGame + " --writable " + dir.path + "w 2>" + dir.path +
+                                 "err.txt >/dev/null"),
+              1);
+    const auto lines = bwtest::linesOf(bwtest::readText(dir.path + "err.txt"));
+    ASSERT_EQ(lines.size(), 1u) << bwtest::readText(dir.path + "err.txt");
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    // Headless needs none.
+    EXPECT_EQ(bwtest::exitStatus(env + kGame + " --headless --platform quiet --writable " + dir.path +
+                                 "h --frames 2 >/dev/null 2>&1"),
+              0);
+}
+
+TEST(WindowBehaviour, AWindowLogsToItsFileAndKeepsTheTerminalQuiet) {
+    bwtest::TempDir dir;
+    const std::string w = dir.path + "w/";
+    const std::string started = "IntroScene Start";
+    struct Run {
+        const char* what;
+        std::string flags;
+        bool lineOnStderr;
+    };
+    const Run runs[] = {
+        {"first window", "--frames 20", false},
+        {"second window", "--frames 20", false},
+        {"verbose", "--frames 20 --verbose", true},
+        {"own log file", "--frames 20 --log " + dir.path + "own.txt", false},
+        {"headless", "--headless --frames 20", true},
+    };
+    std::string firstLog;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        const std::string err = dir.path + "err.txt";
+        ASSERT_EQ(bwtest::exitStatus(windowRun(w, run.flags) + " 2>" + err + " >/dev/null"), 0);
+        const std::string text = bwtest::readText(err);
+        EXPECT_EQ(text.find(started) != std::string::npos, run.lineOnStderr) << text;
+        if (!run.lineOnStderr) {
+            EXPECT_EQ(text, "");
+        }
+        if (firstLog.empty()) {
+            firstLog = bwtest::readText(w + "brindlewick.log");
+            EXPECT_NE(firstLog.find(started), std::string::npos);
+        } else if (std::string(run.what) == "second window") {
+            // The run before is kept beside the new log.
+            EXPECT_EQ(bwtest::readText(w + "brindlewick.log.1"), firstLog);
+            EXPECT_NE(bwtest::readText(w + "brindlewick.log").find(started), std::string::npos);
+        }
+    }
+    EXPECT_NE(bwtest::readText(dir.path + "own.txt").find(started), std::string::npos);
+}
+
+TEST(WindowBehaviour, AWarningForThePlayerStillReachesTheTerminalOnce) {
+    bwtest::TempDir dir;
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=bw-no-such-device " + kGame +
+                            " --platform quiet --writable " + dir.path + "w --frames 30 2>" + dir.path + "err.txt";
+    ASSERT_EQ(bwtest::exitStatus(cmd), 0);
+    const auto lines = bwtest::linesOf(bwtest::readText(dir.path + "err.txt"));
+    ASSERT_EQ(lines.size(), 1u) << bwtest::readText(dir.path + "err.txt");
+    EXPECT_EQ(lines[0].rfind("audio: no sound device", 0), 0u) << lines[0];
+}
+
+TEST(WindowBehaviour, PlaceAndFullscreenComeBackNextTime) {
+    bwtest::TempDir dir;
+    const std::string w = dir.path + "w/";
+    ASSERT_EQ(bwtest::exitStatus(windowRun(w, "--frames 5 >/dev/null 2>&1")), 0);
+    const auto first = eng::parseWindowPlace(bwtest::readText(w + "window.txt"));
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->width, eng::kMinWindowWidth);
+    EXPECT_FALSE(first->fullscreen);
+    // Nothing of the window goes into the player's record.
+    EXPECT_EQ(bwtest::readText(w + "playerInfomation.json").find("fullscreen"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        eng::WindowPlace saved;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"fullscreen, its window size kept", {10, 20, 300, 600, true}, 300, 600},
+        {"too small: the minimum", {10, 20, 60, 60, false}, eng::kMinWindowWidth, eng::kMinWindowHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bwtest::writeText(w + "window.txt", eng::formatWindowPlace(c.saved));
+        ASSERT_EQ(bwtest::exitStatus(windowRun(w, "--frames 5 >/dev/null 2>&1")), 0);
+        const auto after = eng::parseWindowPlace(bwtest::readText(w + "window.txt"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->fullscreen, c.saved.fullscreen);
+        EXPECT_EQ(after->width, c.width);
+        EXPECT_EQ(after->height, c.height);
+    }
+}
+
+TEST(WindowBehaviour, DocksSeeTheAppIdTheTitleAndAnIcon) {
+    if (bwtest::exitStatus("command -v xvfb-run >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xprop";
+    }
+    bwtest::TempDir dir;
+    const std::string out = dir.path + "xprop.txt";
+    const std::string inner =
+        "env -u SDL_VIDEO_X11_WMCLASS " + kGame + " --platform quiet --writable " + dir.path +
+        "w --frames 900 >/dev/null 2>&1 & game=$!; " +
+        "for i in $(seq 100); do xprop -name Brindlewick WM_CLASS >/dev/null 2>&1 && break; "
+        "sleep 0.1; done; xprop -name Brindlewick WM_CLASS WM_NAME _NET_WM_ICON | cut -c1-200 > " +
+        out + "; kill $game; wait $game";
+    bwtest::exitStatus("xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "' >/dev/null 2>&1");
+    const std::string text = bwtest::readText(out);
+    EXPECT_NE(text.find("WM_CLASS(STRING) = \"com.quovana.Brindlewick\", \"com.quovana.Brindlewick\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("WM_NAME(STRING) = \"Brindlewick\""), std::string::npos) << text;
+    EXPECT_NE(text.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << text;
+}
+
+// The window's own events, on SDL's display-less driver in this process.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    struct App : eng::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { ++background; }
+        void applicationWillEnterForeground() override { ++foreground; }
+        int background = 0, foreground = 0;
+    };
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        eng::BackendConfig config;
+        config.place = eng::WindowPlace{0, 0, 1000, 700, false};
+        backend = eng::makeSdlBackend(config);
+        view = backend->createView("test");
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override {
+        view.reset();
+        backend.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        backend->pumpEvents(app);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+        backend->pumpEvents(app);
+    }
+    bool fullscreen() const { return backend->windowPlace() && backend->windowPlace()->fullscreen; }
+    App app;
+    std::unique_ptr<eng::Backend> backend;
+    std::shared_ptr<eng::GLView> view;
+};
+
+TEST_F(SdlWindowTest, F11AndAltEnterSwitchFullscreenAndPlainEnterDoesNot) {
+    EXPECT_FALSE(fullscreen());
+    key(SDLK_F11);
+    EXPECT_TRUE(fullscreen());
+    key(SDLK_F11);
+    EXPECT_FALSE(fullscreen());
+    key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(fullscreen());
+    key(SDLK_RETURN);
+    EXPECT_TRUE(fullscreen());
+    key(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlWindowTest, LosingFocusIsTheBackgroundOnceUntilItComesBack) {
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 0);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1);
+}
+
+TEST_F(SdlWindowTest, TheViewKeepsTheBoardsAspectAndTheWindowItsMinimum) {
+    EXPECT_TRUE(view->getKeepAspect());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(window);
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window, &w, &h);
+    EXPECT_EQ(w, eng::kMinWindowWidth);
+    EXPECT_EQ(h, eng::kMinWindowHeight);
+}
+
+}  // namespace
