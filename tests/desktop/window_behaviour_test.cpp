@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/WindowPlace.h"
 #include "engine/backend/Backend.h"
 #include "support/test_env.h"
@@ -145,8 +146,15 @@ class SdlWindowTest : public ::testing::Test {
 protected:
     struct App : eng::Application {
         bool applicationDidFinishLaunching() override { return true; }
-        void applicationDidEnterBackground() override { ++background; }
-        void applicationWillEnterForeground() override { ++foreground; }
+        // As the game does: the frame loop stops in the background.
+        void applicationDidEnterBackground() override {
+            ++background;
+            eng::Director::getInstance().stopAnimation();
+        }
+        void applicationWillEnterForeground() override {
+            ++foreground;
+            eng::Director::getInstance().startAnimation();
+        }
         int background = 0, foreground = 0;
     };
     void SetUp() override {
@@ -158,6 +166,9 @@ protected:
         ASSERT_TRUE(view);
     }
     void TearDown() override {
+        eng::Director::getInstance().reset();
+        eng::Director::getInstance().startAnimation();
+        eng::Director::getInstance().setOpenGLView(nullptr);
         view.reset();
         backend.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -209,6 +220,23 @@ TEST_F(SdlWindowTest, LosingFocusIsTheBackgroundOnceUntilItComesBack) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(app.foreground, 1);
+}
+
+TEST_F(SdlWindowTest, InTheBackgroundAnExposedWindowShowsItsLastFrameAgain) {
+    auto& director = eng::Director::getInstance();
+    director.setOpenGLView(view);
+    director.runWithScene(eng::Scene::create());
+    backend->frame();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_FALSE(director.isAnimating());
+    const auto drawn = director.getDrawnFrames();
+    backend->frame();
+    EXPECT_EQ(director.getDrawnFrames(), drawn);
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    backend->frame();
+    EXPECT_EQ(director.getDrawnFrames(), drawn + 1);
+    backend->frame();
+    EXPECT_EQ(director.getDrawnFrames(), drawn + 1);
 }
 
 TEST_F(SdlWindowTest, TheViewKeepsTheBoardsAspectAndTheWindowItsMinimum) {
