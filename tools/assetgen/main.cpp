@@ -59,7 +59,8 @@ void usage(FILE* f) {
                  "usage: bw-assetgen [--out DIR] [--icons DIR] [--contact-sheet FILE.png] [--contact-sheets DIR]\n"
                  "                   [--check-words] [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
-                 "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512)\n"
+                 "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512), DIR/scalable.svg\n"
+                 "                          and DIR/symbolic.svg\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
                  "  --contact-sheets DIR    one sheet per language of its pictures: DIR/contact-sheet-CODE.png\n"
                  "  --check-words           report words that do not fit their language picture at a readable\n"
@@ -252,6 +253,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bw-assetgen: cannot make %s\n", p.path.c_str());
                 iconsOk = false;
             }
+        }
+        if (!writeAppIconSvgs(iconDir)) {
+            std::fprintf(stderr, "bw-assetgen: cannot make the SVG icons in %s\n", iconDir.c_str());
+            iconsOk = false;
         }
         if (!iconsOk) return 1;
         if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords) return 0;
