@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "desktop/FolderLock.h"
 #include "desktop/Options.h"
 #include "desktop/Session.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace {
@@ -44,6 +46,13 @@ int runBrindlewick(int argc, char** argv) {
         std::fprintf(stderr,
                      "brindlewick: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                      "--headless runs without a window\n");
+        return 1;
+    }
+
+    // One copy per writable folder, taken before anything in it is read, cleaned or written.
+    FolderLock lock;
+    if (!lock.acquire(o.writable.empty() ? eng::defaultWritablePath() : o.writable, error)) {
+        FolderLock::tell(error, !o.headless);
         return 1;
     }
 

@@ -1,10 +1,10 @@
 // Start-up: player record, render view, frame rate, design resolution, sounds, first scene.
 #include "game/app/AppDelegate.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
-#include "game/app/Floors.h"
 #include "game/app/IntroScene.h"
 #include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
@@ -26,7 +26,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = eng::Director::getInstance();
     eng::GLView* view = director.getOpenGLView();
 
-    app::connectFloors();
+    // Writes cut short by a kill leave their temp files behind: every folder the game writes into
+    // atomically (the record, settings and picture list here, the editor's rounds in the write
+    // root) is cleared of those whose writer is gone. The cache clears its own as it is trimmed.
+    auto& files = eng::FileUtils::getInstance();
+    files.removeStaleTemps(files.getWritablePath(), "");
+    if (!files.getWriteRoot().empty()) files.removeStaleTemps(files.getWriteRoot() + "data/", "");
     // Loaded before anything is drawn, so later steps can read the player's settings.
     PlayerInfo::getInstance();
 

@@ -27,9 +27,11 @@ public:
     static constexpr std::array<int32_t, 6> kPackGold = {300, 500, 1100, 3600, 6500, 15000};
     static constexpr int32_t kRewardedAdGold = 30;
     static constexpr int32_t kMaxLeaderboardScore = 993399;
-    // Longest price text kept from the store (bytes): a price is a few characters, and every shop
-    // build draws all six, so a text of any length from the platform would stall each screen.
-    static constexpr size_t kMaxPriceTextBytes = 48;
+    // The texts the record holds (name, uuid) are cut to this many bytes, at a character boundary,
+    // so the largest record stays far below kMaxSaveBytes and what is saved always loads again.
+    static constexpr size_t kMaxRecordTextBytes = 255;
+    // The store's price texts: six fields of at most this many characters in all; more is cut.
+    static constexpr size_t kMaxPriceTextChars = 255;
 
     static PlayerInfo* getInstance();
     static void releaseInstance();

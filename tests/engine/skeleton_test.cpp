@@ -2,49 +2,44 @@
 #include "engine/Skeleton.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/backend/Backend.h"
 #include "support/test_env.h"
 
 namespace {
 
-// A 24-bit BMP: left half red, right half blue (the decoder reads BMP too).
-void writeBmp(const std::string& path, int w, int h) {
-    int row = (w * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> b(54 + static_cast<size_t>(row) * h, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
+// A lossless WebP page: left half red, right half blue. Outside the built-in tree only a picture
+// with a PNG or WebP header is decoded.
+void writePage(const std::string& path, int w, int h) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t* px = &b[54 + static_cast<size_t>(y) * row + x * 3];  // BGR
-            bool red = x < w / 2;
-            px[0] = red ? 0 : 255;
-            px[2] = red ? 255 : 0;
+            uint8_t* px = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            const bool red = x < w / 2;
+            px[0] = red ? 255 : 0;
+            px[2] = red ? 0 : 255;
         }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessRGB(rgb.data(), w, h, w * 3, &out);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(size));
+    WebPFree(out);
 }
 
 const char* kAtlas =
     "# test atlas\n"
-    "page page.bmp 64 32\n"
+    "page page.webp 64 32\n"
     "region red 0 0 32 32\n"
     "region blue 32 0 32 32\n";
 
@@ -68,7 +63,7 @@ protected:
     void SetUp() override {
         bwtest::EngineTest::SetUp();
         dir = files.path;
-        writeBmp(dir + "page.bmp", 64, 32);
+        writePage(dir + "page.webp", 64, 32);
         write("t.atlas", kAtlas);
         write("t.json", kSkeleton);
     }
@@ -191,15 +186,15 @@ TEST_F(Skeleton, MissingOrMalformedFilesGiveNullAndALogLine) {
         {"value of the wrong length", kAtlas, replaced("[100,50]", "[100]")},
         {"unknown channel", kAtlas, replaced("\"channel\":\"alpha\"", "\"channel\":\"colour\"")},
         {"no atlas file", "", good},
-        {"region outside the page", "page page.bmp 64 32\nregion red 0 0 32 32\nregion blue 40 0 32 32\n", good},
-        {"missing page picture", "page nothing.bmp 64 32\nregion red 0 0 32 32\n", good},
+        {"region outside the page", "page page.webp 64 32\nregion red 0 0 32 32\nregion blue 40 0 32 32\n", good},
+        {"missing page picture", "page nothing.webp 64 32\nregion red 0 0 32 32\n", good},
     };
     for (const Case& c : cases) {
         std::string sub = dir + "case/";
         std::filesystem::create_directories(sub);
         std::filesystem::remove(sub + "t.atlas");
         std::filesystem::remove(sub + "t.json");
-        std::filesystem::copy_file(dir + "page.bmp", sub + "page.bmp",
+        std::filesystem::copy_file(dir + "page.webp", sub + "page.webp",
                                    std::filesystem::copy_options::overwrite_existing);
         if (!c.atlas.empty()) std::ofstream(sub + "t.atlas") << c.atlas;
         if (!c.json.empty()) std::ofstream(sub + "t.json") << c.json;
@@ -262,6 +257,71 @@ TEST_F(Skeleton, PartsDrawFromTheirRegionsAroundTheNodesOrigin) {
     std::vector<int> q = px(360 + 5 + 30, 640 + 6);
     EXPECT_EQ(q[0], 0);
     EXPECT_NEAR(q[2], 128, 3);
+}
+
+// Remembers where each textured quad of a frame lands.
+class QuadRecorder : public eng::Renderer {
+public:
+    struct Quad {
+        eng::Rect src;
+        eng::Vec2 centre;
+    };
+    void beginFrame(eng::Color4B) override { quads.clear(); }
+    void drawTexturedQuad(eng::Texture&, const eng::Rect& src, const eng::Vec2 corners[4], eng::Color4B) override {
+        quads.push_back({src, eng::Vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2)});
+    }
+    void drawSolidQuad(const eng::Vec2[4], eng::Color4B) override {}
+    void setClip(std::optional<eng::Rect>) override {}
+    void endFrame() override {}
+    std::vector<Quad> quads;
+};
+
+TEST_F(Skeleton, AHiddenSkeletonShowsItsCurrentPoseWhenItComesBack) {
+    // A skeleton nobody can see may skip posing its parts, but once it shows again, what is drawn
+    // and what getPart() gives must be the pose of its current time.
+    struct Case {
+        const char* what;
+        std::function<void(eng::Node& skeleton, eng::Node& holder, bool show)> set;
+    };
+    const Case cases[] = {
+        {"its own opacity", [](eng::Node& s, eng::Node&, bool show) { s.setOpacity(show ? 255 : 0); }},
+        {"its holder's opacity", [](eng::Node&, eng::Node& h, bool show) { h.setOpacity(show ? 255 : 0); }},
+        {"its holder hidden", [](eng::Node&, eng::Node& h, bool show) { h.setVisible(show); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = load();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->setAnimation(0, "move", true));  // p: red, at (100 t, 50 t) for t < 0.5
+        auto holder = eng::Node::create();
+        holder->addChild(s);
+        auto scene = eng::Scene::create();
+        scene->addChild(holder);
+        eng::Director::getInstance().runWithScene(scene);
+        step(3);
+        c.set(*s, *holder, false);
+        step(12);
+        c.set(*s, *holder, true);
+        QuadRecorder frame;
+        eng::Director::getInstance().draw(frame);
+        const float t = s->getAnimationTime();
+        ASSERT_GT(t, 0.2f);
+        ASSERT_LT(t, 0.5f);
+        int drawnP = 0;
+        for (const auto& q : frame.quads) {
+            if (q.src != eng::Rect(0, 0, 32, 32)) continue;
+            ++drawnP;
+            EXPECT_NEAR(q.centre.x, 100 * t, 1e-2);
+            EXPECT_NEAR(q.centre.y, 50 * t, 1e-2);
+        }
+        EXPECT_EQ(drawnP, 1);
+        // Asked for while hidden, a part is posed too.
+        c.set(*s, *holder, false);
+        step(6);
+        const auto p = s->getPart("p");
+        EXPECT_NEAR(p->getPosition().x, 100 * s->getAnimationTime(), 1e-2);
+        eng::Director::getInstance().reset();
+    }
 }
 
 }  // namespace

@@ -373,8 +373,7 @@ public:
         if (!surface) return false;
         bool ok = SDL_RenderReadPixels(sdlRenderer, &box, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
         SDL_RenderPresent(sdlRenderer);
-        if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        if (ok) ok = saveScreenshotPng(surface, path);
         SDL_FreeSurface(surface);
         return ok;
     }

@@ -1,6 +1,7 @@
 // SDL_RenderGeometry-based drawing of transformed, tinted quads.
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#include <SDL_image.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -8,10 +9,58 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include "engine/ViewFit.h"
 
 namespace eng {
+
+namespace {
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* growingBuffer(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+        // Only asking where the end is: PNG is written front to back.
+        return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? c->size(c) : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+        const auto* b = static_cast<const uint8_t*>(p);
+        v->insert(v->end(), b, b + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+}  // namespace
+
+bool saveScreenshotPng(SDL_Surface* surface, const std::string& path) {
+    std::vector<uint8_t> png;
+    SDL_RWops* rw = growingBuffer(png);
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        log("screenshot: cannot write %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    auto& files = FileUtils::getInstance();
+    if (!files.writeDataToFile(png, path)) {
+        log("screenshot: cannot write %s: %s", path.c_str(), files.lastError().c_str());
+        return false;
+    }
+    return true;
+}
+
 namespace {
 // Renderers are told apart by a number never reused: a renderer made after another was destroyed
 // may get the same address, and must not be handed the textures that died with the old one.

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/Renderer.h"
 
 namespace eng {
+
+// Writes a surface as a PNG file whole (encoded in memory, then written atomically), or logs
+// "screenshot: cannot write PATH: WHY" and leaves whatever was at the path as it was.
+bool saveScreenshotPng(SDL_Surface* surface, const std::string& path);
 
 class SdlRenderer : public Renderer {
 public:
