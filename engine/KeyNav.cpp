@@ -182,6 +182,22 @@ bool KeyNavigator::press(NavKey key) {
 }
 
 bool KeyNavigator::handle(PlayKey key, KeyMods mods) {
+    // The letters that tap a button, and whether they go with Ctrl.
+    struct Letter {
+        PlayKey key;
+        bool ctrl;
+        const char* button;
+    };
+    static constexpr Letter kLetters[] = {{PlayKey::U, false, kUndoButton},
+                                          {PlayKey::Z, true, kUndoButton},
+                                          {PlayKey::R, false, kResetButton},
+                                          {PlayKey::H, false, kHintButton}};
+    for (const Letter& l : kLetters) {
+        if (l.key != key) continue;
+        if (l.ctrl != mods.ctrl) return false;
+        pressButton(l.button);
+        return true;
+    }
     switch (key) {
         case PlayKey::LEFT:
             return press(NavKey::LEFT);
@@ -199,24 +215,9 @@ bool KeyNavigator::handle(PlayKey key, KeyMods mods) {
         case PlayKey::TAB:
             press(mods.shift ? NavKey::PREVIOUS_BUTTON : NavKey::NEXT_BUTTON);
             return true;
-        case PlayKey::U:
-            if (mods.ctrl) return false;
-            pressButton(kUndoButton);
-            return true;
-        case PlayKey::Z:
-            if (!mods.ctrl) return false;
-            pressButton(kUndoButton);
-            return true;
-        case PlayKey::R:
-            if (mods.ctrl) return false;
-            pressButton(kResetButton);
-            return true;
-        case PlayKey::H:
-            if (mods.ctrl) return false;
-            pressButton(kHintButton);
-            return true;
+        default:
+            return false;
     }
-    return false;
 }
 
 bool KeyNavigator::pressButton(const std::string& name) {

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/KeyNav.h"
 #include "engine/Node.h"
 #include "engine/WindowPlace.h"
 #include "engine/backend/Backend.h"
@@ -237,6 +240,46 @@ TEST_F(SdlWindowTest, InTheBackgroundAnExposedWindowShowsItsLastFrameAgain) {
     EXPECT_EQ(director.getDrawnFrames(), drawn + 1);
     backend->frame();
     EXPECT_EQ(director.getDrawnFrames(), drawn + 1);
+}
+
+TEST_F(SdlWindowTest, KeysOfKeyboardPlayBecomeTapsAndEnterGoesOnWithoutACursor) {
+    auto& director = eng::Director::getInstance();
+    director.setOpenGLView(view);
+    auto scene = eng::Scene::create();
+    director.runWithScene(scene);
+    std::vector<eng::Vec2> taps;
+    int enters = 0;
+    auto touch = eng::TouchListener::create();
+    touch->onTouchBegan = [&taps](eng::Touch& t) {
+        taps.push_back(t.getLocation());
+        return true;
+    };
+    eng::EventDispatcher::getInstance().addTouchListener(touch, scene);
+    auto keys = eng::KeyListener::create();
+    keys->onKeyPressed = [&enters](eng::KeyCode k) { enters += k == eng::KeyCode::ENTER; };
+    eng::EventDispatcher::getInstance().addKeyListener(keys, scene);
+    eng::KeyNavigator::getInstance().setTargets(scene, [] { return std::vector<eng::Rect>{{330, 610, 60, 60}}; });
+
+    key(SDLK_RETURN);  // no cursor yet: the game's Enter
+    EXPECT_EQ(enters, 1);
+    key(SDLK_DOWN);
+    ASSERT_TRUE(eng::KeyNavigator::getInstance().cursor());
+    key(SDLK_RETURN);  // taps under the cursor instead
+    key(SDLK_SPACE);
+    EXPECT_EQ(enters, 1);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[0], eng::Vec2(360, 640));
+    // A mouse press hides the cursor; Enter is the game's again.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    backend->pumpEvents(app);
+    EXPECT_FALSE(eng::KeyNavigator::getInstance().cursor());
+    key(SDLK_RETURN);
+    EXPECT_EQ(enters, 2);
 }
 
 TEST_F(SdlWindowTest, TheViewKeepsTheBoardsAspectAndTheWindowItsMinimum) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -67,44 +68,27 @@ KeyCode mapKey(SDL_Keycode k) {
 
 // The keys of keyboard play; false for any other.
 bool playKeyOf(SDL_Keycode k, PlayKey& out) {
-    switch (k) {
-        case SDLK_LEFT:
-            out = PlayKey::LEFT;
+    static constexpr std::pair<SDL_Keycode, PlayKey> kKeys[] = {
+        {SDLK_LEFT, PlayKey::LEFT},
+        {SDLK_RIGHT, PlayKey::RIGHT},
+        {SDLK_UP, PlayKey::UP},
+        {SDLK_DOWN, PlayKey::DOWN},
+        {SDLK_SPACE, PlayKey::SPACE},
+        {SDLK_RETURN, PlayKey::ENTER},
+        {SDLK_KP_ENTER, PlayKey::ENTER},
+        {SDLK_TAB, PlayKey::TAB},
+        {SDLK_u, PlayKey::U},
+        {SDLK_r, PlayKey::R},
+        {SDLK_h, PlayKey::H},
+        {SDLK_z, PlayKey::Z},
+    };
+    for (const auto& [sym, key] : kKeys) {
+        if (sym == k) {
+            out = key;
             return true;
-        case SDLK_RIGHT:
-            out = PlayKey::RIGHT;
-            return true;
-        case SDLK_UP:
-            out = PlayKey::UP;
-            return true;
-        case SDLK_DOWN:
-            out = PlayKey::DOWN;
-            return true;
-        case SDLK_SPACE:
-            out = PlayKey::SPACE;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out = PlayKey::ENTER;
-            return true;
-        case SDLK_TAB:
-            out = PlayKey::TAB;
-            return true;
-        case SDLK_u:
-            out = PlayKey::U;
-            return true;
-        case SDLK_r:
-            out = PlayKey::R;
-            return true;
-        case SDLK_h:
-            out = PlayKey::H;
-            return true;
-        case SDLK_z:
-            out = PlayKey::Z;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 // The usable area of the display a place lies on (its centre), or of the first display.
