@@ -13,7 +13,6 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-
 #include "engine/ViewFit.h"
 
 namespace eng {
