@@ -44,11 +44,20 @@ KeyNavigator& KeyNavigator::getInstance() {
     return *instance;
 }
 
-void KeyNavigator::setTargets(const std::shared_ptr<Node>& owner, KeyTargetList targets) {
+void KeyNavigator::setTargets(const std::shared_ptr<Node>& owner, KeyTargetList targets,
+                              std::optional<KeyScroll> scroll) {
     owners.erase(std::remove_if(owners.begin(), owners.end(),
                                 [&](const Owner& o) { return o.node.expired() || o.node.lock() == owner; }),
                  owners.end());
-    if (owner && targets) owners.push_back(Owner{owner, std::move(targets)});
+    if (owner && targets) owners.push_back(Owner{owner, std::move(targets), scroll});
+}
+
+const KeyNavigator::Owner* KeyNavigator::activeOwner() const {
+    for (auto it = owners.rbegin(); it != owners.rend(); ++it) {
+        auto n = it->node.lock();
+        if (n && inRunningScene(*n)) return &*it;
+    }
+    return nullptr;
 }
 
 Rect KeyNavigator::worldBox(const Node& node) {
@@ -106,13 +115,9 @@ std::vector<Rect> KeyNavigator::buttons() const {
 }
 
 std::vector<Rect> KeyNavigator::pieces() const {
-    for (auto it = owners.rbegin(); it != owners.rend(); ++it) {
-        auto n = it->node.lock();
-        if (n && inRunningScene(*n)) {
-            std::vector<Rect> list = it->targets();
-            if (!list.empty()) return list;
-            break;
-        }
+    if (const Owner* owner = activeOwner()) {
+        std::vector<Rect> list = owner->targets();
+        if (!list.empty()) return list;
     }
     // A scene without pieces of its own (or a popup over them) moves between its buttons.
     return buttons();
@@ -175,9 +180,23 @@ bool KeyNavigator::press(NavKey key) {
             dir = Vec2(0, -1);
             break;
     }
-    const auto next = nearestInDirection(list, centre(*at), dir);
-    if (!next) return false;
-    showCursor(list[*next]);
+    const Vec2 from = centre(*at);
+    if (const auto next = nearestInDirection(list, from, dir)) {
+        showCursor(list[*next]);
+        return true;
+    }
+    const Owner* owner = activeOwner();
+    if (!owner || !owner->scroll || dir.x != 0) return false;
+    // The finger pulls the pieces beyond the edge into view: against the arrow's direction.
+    const KeyScroll& scroll = *owner->scroll;
+    drag(centre(scroll.area), dir * -scroll.step);
+    const std::vector<Rect> moved = owner->targets();
+    if (moved.empty()) return true;
+    size_t best = 0;
+    for (size_t i = 1; i < moved.size(); ++i) {
+        if ((centre(moved[i]) - from).length() < (centre(moved[best]) - from).length()) best = i;
+    }
+    showCursor(moved[best]);
     return true;
 }
 
@@ -239,6 +258,16 @@ void KeyNavigator::tap(Vec2 point) {
     auto& events = EventDispatcher::getInstance();
     events.touchBegan(kKeyTouchId, point);
     events.touchEnded(kKeyTouchId, point);
+}
+
+void KeyNavigator::drag(Vec2 from, Vec2 by) {
+    auto& events = EventDispatcher::getInstance();
+    events.touchBegan(kKeyTouchId, from);
+    events.touchMoved(kKeyTouchId, from + by * 0.5f);
+    events.touchMoved(kKeyTouchId, from + by);
+    // Held still before the lift, as a finger that wants no glide.
+    events.touchMoved(kKeyTouchId, from + by);
+    events.touchEnded(kKeyTouchId, from + by);
 }
 
 void KeyNavigator::showCursor(const Rect& box) {

@@ -26,6 +26,12 @@ struct KeyMods {
 // again at each key, since they move and change.
 using KeyTargetList = std::function<std::vector<Rect>()>;
 
+// Where a finger drags to bring more pieces into view (a scrolling list), and how far a step goes.
+struct KeyScroll {
+    Rect area;
+    float step = 0;
+};
+
 // The names a scene gives the buttons the letter keys tap.
 inline constexpr const char* kUndoButton = "undo";
 inline constexpr const char* kResetButton = "reset";
@@ -34,8 +40,11 @@ inline constexpr const char* kHintButton = "hint";
 class KeyNavigator {
 public:
     static KeyNavigator& getInstance();
-    // The latest owner still in the running scene gives the arrows' targets.
-    void setTargets(const std::shared_ptr<Node>& owner, KeyTargetList targets);
+    // The latest owner still in the running scene gives the arrows' targets. With a scroll, an
+    // up or down arrow that finds no piece that way drags the area by a step, as a finger would,
+    // and the cursor goes to the piece that came to where it was.
+    void setTargets(const std::shared_ptr<Node>& owner, KeyTargetList targets,
+                    std::optional<KeyScroll> scroll = std::nullopt);
     // Arrows, Tab and Shift+Tab move the cursor; PRESS taps where it is. True when something happened.
     bool press(NavKey key);
     // One key of keyboard play: arrows, Tab, Space (and Enter while the cursor shows) move or tap;
@@ -59,6 +68,7 @@ public:
 
 private:
     void tap(Vec2 point);
+    void drag(Vec2 from, Vec2 by);
     void showCursor(const Rect& box);
     std::vector<Rect> buttons() const;
     // The arrows' targets now: the latest owner's pieces, else the buttons.
@@ -67,7 +77,10 @@ private:
     struct Owner {
         std::weak_ptr<Node> node;
         KeyTargetList targets;
+        std::optional<KeyScroll> scroll;
     };
+    // The latest owner in the running scene, or null.
+    const Owner* activeOwner() const;
     std::vector<Owner> owners;
     std::optional<Rect> at;
     std::weak_ptr<Node> cursorNode;

@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/KeyNav.h"
 #include "engine/Menu.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "support/test_env.h"
 
@@ -163,6 +164,60 @@ TEST_F(KeyNavTest, TabWalksTheButtonsTheTopmostMenuFirstAndSpacePressesOne) {
     popup->removeFromParent();
     seconds(0.5);
     EXPECT_FALSE(nav.cursor());
+}
+
+// Past the edge of a scrolling list, an up or down arrow drags the list a step, as a finger would,
+// and the cursor goes to the piece that came to its place; at the list's end nothing moves.
+TEST_F(KeyNavTest, ArrowsPastAListsEdgeScrollItByDragging) {
+    auto list = ScrollView::create();
+    list->setDirection(ScrollView::Direction::VERTICAL);
+    list->setContentSize(Size(720, 400));
+    list->setInnerContainerSize(Size(720, 1000));
+    list->setPosition(Vec2(0, 100));
+    scene->addChild(list);
+    std::vector<std::shared_ptr<Sprite>> rows;
+    for (int i = 0; i < 5; ++i) {
+        auto s = box(100, 100);
+        s->setPosition(Vec2(360, 100 + 200.0f * static_cast<float>(i)));
+        list->addChild(s);
+        rows.push_back(s);
+    }
+    const Rect view(0, 100, 720, 400);
+    KeyNavigator::getInstance().setTargets(
+        scene,
+        [&rows, view] {
+            std::vector<Rect> shown;
+            for (const auto& s : rows) {
+                const Rect b = KeyNavigator::worldBox(*s);
+                if (view.containsPoint(Vec2(b.getMidX(), b.getMidY()))) shown.push_back(b);
+            }
+            return shown;
+        },
+        KeyScroll{view, 200});
+    auto& nav = KeyNavigator::getInstance();
+    nav.handle(PlayKey::UP, {});  // shows the cursor on the piece nearest the middle: row 1, the top one in view
+    ASSERT_EQ(cursorCentre(), Vec2(360, 400));
+    struct Step {
+        PlayKey key;
+        float listY;
+        Vec2 cursor;
+    };
+    const Step steps[] = {
+        {PlayKey::UP, -200, {360, 400}},    // row 2 slid into row 1's place
+        {PlayKey::UP, -400, {360, 400}},    // row 3
+        {PlayKey::UP, -600, {360, 400}},    // the list's end: row 4 at the top
+        {PlayKey::UP, -600, {360, 400}},    // nothing further
+        {PlayKey::DOWN, -600, {360, 200}},  // a piece in view first
+        {PlayKey::DOWN, -400, {360, 200}},  // then the list moves back
+    };
+    for (const Step& s : steps) {
+        nav.handle(s.key, {});
+        EXPECT_EQ(list->getInnerContainerPosition().y, s.listY);
+        EXPECT_EQ(cursorCentre(), s.cursor);
+    }
+    // Held still before the lift: the list does not glide on.
+    seconds(1);
+    EXPECT_EQ(list->getInnerContainerPosition().y, -400);
 }
 
 }  // namespace
