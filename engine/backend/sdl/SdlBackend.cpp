@@ -217,6 +217,8 @@ public:
                                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         // Another window in front is the desktop's background: the clocks stop.
                         toBackground(app, true);
+                        // Keys held now are released where this window never hears of it.
+                        swallowed.clear();
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         const bool minimized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
