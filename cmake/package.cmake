@@ -2,7 +2,7 @@
 # /usr: brindlewick (the game, in /usr/games) and brindlewick-tools (the level tool bw-maps).
 # The game depends on the font packages its faces link to and the labels open by path; the library
 # packages come from dpkg-shlibdeps.
-set(BW_DEB_FONT_PACKAGES ${BW_FONT_LINK_PACKAGES} fonts-nanum fonts-noto-cjk fonts-tlwg-waree-ttf fonts-lohit-deva)
+set(BW_DEB_FONT_PACKAGES ${BW_FONT_LINK_PACKAGES} fonts-comfortaa fonts-nanum fonts-noto-cjk fonts-tlwg-waree-ttf fonts-lohit-deva)
 
 set(CPACK_PACKAGE_NAME brindlewick)
 set(CPACK_PACKAGE_VENDOR Quovana)

@@ -28,27 +28,6 @@ std::string textArg(const eng::PlatformArgs& a, size_t i) {
 }
 }  // namespace
 
-std::string platformCallJson(const std::string& method, const eng::PlatformArgs& args) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
-    json.StartArray();
-    json.String(method.data(), static_cast<rapidjson::SizeType>(method.size()));
-    for (const auto& a : args) {
-        if (auto* i = std::get_if<int32_t>(&a))
-            json.Int(*i);
-        else if (auto* l = std::get_if<int64_t>(&a))
-            json.Int64(*l);
-        else if (auto* b = std::get_if<bool>(&a))
-            json.Bool(*b);
-        else if (auto* s = std::get_if<std::string>(&a))
-            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
-        else
-            json.Null();
-    }
-    json.EndArray();
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
-
 DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c)) {
     if (!config.callLog.empty()) {
         callLog = std::fopen(config.callLog.c_str(), "w");
@@ -63,7 +42,8 @@ DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c))
                 break;
             }
         }
-        config.lang = eng::languageFromLocale(locale);
+        const char* list = std::getenv("LANGUAGE");
+        config.lang = eng::languageFromEnvironment(list ? list : "", locale);
     }
 }
 
@@ -75,7 +55,7 @@ DesktopPlatform::~DesktopPlatform() {
 
 void DesktopPlatform::logCall(const std::string& method, const eng::PlatformArgs& args) {
     if (!callLog) return;
-    std::fprintf(callLog, "%s\n", platformCallJson(method, args).c_str());
+    std::fprintf(callLog, "%s\n", eng::platformCallJson(method, args).c_str());
     std::fflush(callLog);
 }
 

@@ -1,6 +1,9 @@
 // The platform channel in use and the in-process table implementation.
 #include "engine/PlatformCall.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace eng {
 namespace {
 std::shared_ptr<PlatformChannel> gChannel;
@@ -68,6 +71,27 @@ std::optional<PlatformValue> TablePlatformChannel::call(const std::string& cls, 
     // Copy: a handler may register or replace methods while it runs.
     Handler handler = it->second;
     return handler ? handler(args) : PlatformValue{};
+}
+
+std::string platformCallJson(const std::string& method, const PlatformArgs& args) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.StartArray();
+    json.String(method.data(), static_cast<rapidjson::SizeType>(method.size()));
+    for (const auto& a : args) {
+        if (auto* i = std::get_if<int32_t>(&a))
+            json.Int(*i);
+        else if (auto* l = std::get_if<int64_t>(&a))
+            json.Int64(*l);
+        else if (auto* b = std::get_if<bool>(&a))
+            json.Bool(*b);
+        else if (auto* s = std::get_if<std::string>(&a))
+            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
+        else
+            json.Null();
+    }
+    json.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 }  // namespace eng

@@ -39,6 +39,9 @@ bool platformCallBool(const std::string& cls, const std::string& method, const s
 std::string platformCallString(const std::string& cls, const std::string& method, const std::string& signature,
                                const PlatformArgs& args, const std::string& def);
 
+// One platform call as a JSON array: ["sendAll",31,"INTRO"] (the desktop call log, test recorders).
+std::string platformCallJson(const std::string& method, const PlatformArgs& args);
+
 // In-process implementation: methods registered by (class, method, signature).
 class TablePlatformChannel : public PlatformChannel {
 public:

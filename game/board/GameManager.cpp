@@ -14,8 +14,6 @@ namespace {
 
 GameManager* gGameManager = nullptr;
 
-puzzle::LineRecord recordOf(const Line& l) { return {l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos}; }
-
 eng::Vec2 positionOf(const std::deque<Pin>& pins, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < pins.size() ? pins[static_cast<size_t>(i)].position : eng::Vec2();
 }
@@ -171,9 +169,7 @@ std::shared_ptr<puzzle::PinPairTable> GameManager::createMap(const std::deque<Pi
     if (&boardPins != &pins) pins = boardPins;
     if (&boardLines != &lines) lines = boardLines;
     pinCount = static_cast<int32_t>(pins.size());
-    std::vector<puzzle::LineRecord> records;
-    for (const auto& l : lines) records.push_back(recordOf(l));
-    puzzle::EditedTable edited = puzzle::tableFromLines(pinCount, records);
+    puzzle::EditedTable edited = puzzle::tableFromLines(pinCount, Line::records(lines));
     allLineNumber = edited.allLineNumber;
     dirPosCount = edited.dirPosCount;
     dirPosList = std::move(edited.dirPosList);

@@ -19,7 +19,6 @@ TEST_F(Gold, OutGoldPaysOrRefuses) {
                  {-5, 0, false, -5},
                  {INT32_MIN, INT32_MAX, false, INT32_MIN}};
     PlayerInfo* p = playerFrom(saveDocument(1, 0));
-    UIManager::getInstance()->texts[UIManager::kTextNotEnoughGold] = "Not enough gold";
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.amount));
         p->gold = c.balance;
@@ -38,13 +37,13 @@ TEST_F(Gold, OutGoldPaysOrRefuses) {
     }
 }
 
-TEST_F(Gold, PurchasesAddThePackAndPlayTheCoinSound) {
+TEST_F(Gold, PurchasesAddThePackAndTellTheScreens) {
     PlayerInfo* p = playerFrom(saveDocument(1, 100));
     p->purchaseGold(3);
     EXPECT_EQ(p->gold, 3700);
     EXPECT_EQ(savedDocument()["gold"].GetInt(), 3700);
     EXPECT_TRUE(logs.has("gold : 3700"));
-    EXPECT_EQ(effectsPlayed().size(), 1u);
+    EXPECT_EQ(heard.purchases, 1);
 
     const int packs[] = {300, 500, 1100, 3600, 6500, 15000};
     for (int i = 0; i < 6; ++i) {

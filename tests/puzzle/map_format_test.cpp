@@ -140,6 +140,8 @@ TEST(MapFormat, ReaderRefusesFilesPastTheLimits) {
         {"answer naming no pin", R"({"pinNumber":2,"lineNumber":1,"map":[0,1,1,0],"answer":[2]})", false},
         {"start pin naming no pin", R"({"pinNumber":2,"startPin":2})", false},
         {"icon position past 10", R"({"pinNumber":2,"map":[0,2,2,0],"lineDirPos":[1,0,11]})", false},
+        {"icon position at the line's end", R"({"pinNumber":2,"map":[0,2,2,0],"lineDirPos":[1,0,10]})", true},
+        {"start pin at the last pin", R"({"pinNumber":2,"startPin":1})", true},
         {"bad UTF-8 in a key", "{\"pin\xff\":1}", false},
         {"deep nesting elsewhere", nested(100000), true},
         {"deep nesting in a value", "{\"map\":" + std::string(100000, '[') + std::string(100000, ']') + "}", false},

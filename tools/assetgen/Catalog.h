@@ -43,6 +43,9 @@ void addAppIcons(Catalog& out, const std::string& dir, const std::vector<int>& s
 // The same icon as DIR/scalable.svg, and DIR/symbolic.svg in one colour for symbolic themes.
 bool writeAppIconSvgs(const std::string& dir);
 
+// The sample content server's more-games pictures, as dir + "<name>.png", with `games` game icons.
+void addSampleContent(Catalog& out, const std::string& dir, int games);
+
 struct Sound {
     std::string path;
     std::vector<int16_t> samples;

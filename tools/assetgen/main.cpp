@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -61,6 +63,8 @@ void usage(FILE* f) {
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
                  "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512), DIR/scalable.svg\n"
                  "                          and DIR/symbolic.svg\n"
+                 "  --sample-content DIR    write the sample content server's more-games pictures as DIR/<name>.png\n"
+                 "  --sample-games N        how many game icons those are (16 unless told)\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
                  "  --contact-sheets DIR    one sheet per language of its pictures: DIR/contact-sheet-CODE.png\n"
                  "  --check-words           report words that do not fit their language picture at a readable\n"
@@ -144,15 +148,34 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
     return ok;
 }
 
-// Words shrink to fit their picture; below this share of their size they are too small to read.
-constexpr double kReadableShare = 0.5;
+// A word's letters must stand at least this share of the English word's height in the same place,
+// so a caption reads the same size in every language.
+constexpr double kLatinHeightShare = 0.8;
+
+// The picture's name without its language: "inGame/text_round_th.webp" gives "inGame/text_round_".
+std::string pictureBase(const std::string& path) {
+    for (const std::string& lang : languages()) {
+        std::string tail = lang + ".webp";
+        if (endsWith(path, tail.c_str())) return path.substr(0, path.size() - tail.size());
+    }
+    return path;
+}
 
 bool wordsFitTheirPictures(const std::vector<WordFit>& fits) {
+    std::map<std::pair<std::string, int>, double> latin;
+    for (const WordFit& f : fits)
+        if (endsWith(f.picture, "_en.webp")) latin[{pictureBase(f.picture), f.order}] = f.inkHeight;
     bool ok = true;
     for (const WordFit& f : fits) {
-        if (f.fits && f.size >= f.wanted * kReadableShare) continue;
-        std::fprintf(stderr, "bw-assetgen: \"%s\" in %s %s (%.1f of %.1f)\n", f.words.c_str(), f.picture.c_str(),
-                     f.fits ? "is too small to read" : "does not fit", f.size, f.wanted);
+        auto it = latin.find({pictureBase(f.picture), f.order});
+        double wanted = it == latin.end() ? 0 : it->second * kLatinHeightShare;
+        if (f.fits && f.inkHeight >= wanted) continue;
+        if (!f.fits)
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s does not fit (%.1f of %.1f)\n", f.words.c_str(),
+                         f.picture.c_str(), f.size, f.wanted);
+        else
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s stands %.0f px tall, under %.0f%% of the English %.0f px\n",
+                         f.words.c_str(), f.picture.c_str(), f.inkHeight, kLatinHeightShare * 100, it->second);
         ok = false;
     }
     std::printf("bw-assetgen: %zu words in language pictures checked%s\n", fits.size(), ok ? ", all fit" : "");
@@ -167,7 +190,8 @@ int gallerySheet(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--gallery-sheet") == 0) return ag::gallerySheet(argc, argv);
-    std::string outDir, sheetPath, sheetsDir, iconDir;
+    std::string outDir, sheetPath, sheetsDir, iconDir, sampleDir;
+    int sampleGames = 16;
     bool list = false, checkWords = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -175,6 +199,14 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (a == "--icons" && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (a == "--sample-content" && i + 1 < argc) {
+            sampleDir = argv[++i];
+        } else if (a == "--sample-games" && i + 1 < argc) {
+            sampleGames = std::atoi(argv[++i]);
+            if (sampleGames < 0 || sampleGames > 99) {
+                std::fprintf(stderr, "bw-assetgen: --sample-games takes 0 to 99\n");
+                return 2;
+            }
         } else if (a == "--contact-sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
         } else if (a == "--contact-sheets" && i + 1 < argc) {
@@ -192,12 +224,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && iconDir.empty() && !checkWords && !list) {
+    if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && iconDir.empty() && sampleDir.empty() &&
+        !checkWords && !list) {
         usage(stderr);
         return 2;
     }
     if (!outDir.empty() && outDir.back() != '/') outDir += '/';
     if (!iconDir.empty() && iconDir.back() != '/') iconDir += '/';
+    if (!sampleDir.empty() && sampleDir.back() != '/') sampleDir += '/';
 
     auto started = std::chrono::steady_clock::now();
     Catalog pictures;
@@ -238,11 +272,13 @@ int main(int argc, char** argv) {
         cairo_surface_destroy(s);
     }
 
-    if (!iconDir.empty()) {
-        Catalog icons;
-        addAppIcons(icons, iconDir, {48, 64, 128, 256, 512});
-        bool iconsOk = true;
-        for (const Picture& p : icons) {
+    // Pictures outside the resource tree, written as PNG where their paths say.
+    if (!iconDir.empty() || !sampleDir.empty()) {
+        Catalog extra;
+        if (!iconDir.empty()) addAppIcons(extra, iconDir, {48, 64, 128, 256, 512});
+        if (!sampleDir.empty()) addSampleContent(extra, sampleDir, sampleGames);
+        bool extraOk = true;
+        for (const Picture& p : extra) {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
             cairo_t* cr = cairo_create(surface);
             p.draw(cr);
@@ -251,14 +287,14 @@ int main(int argc, char** argv) {
             cairo_surface_destroy(surface);
             if (!ok) {
                 std::fprintf(stderr, "bw-assetgen: cannot make %s\n", p.path.c_str());
-                iconsOk = false;
+                extraOk = false;
             }
         }
-        if (!writeAppIconSvgs(iconDir)) {
+        if (!iconDir.empty() && !writeAppIconSvgs(iconDir)) {
             std::fprintf(stderr, "bw-assetgen: cannot make the SVG icons in %s\n", iconDir.c_str());
-            iconsOk = false;
+            extraOk = false;
         }
-        if (!iconsOk) return 1;
+        if (!extraOk) return 1;
         if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords) return 0;
     }
 
