@@ -422,7 +422,8 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
     bounds(p, x0, x1, y0, y1);
     int left = static_cast<int>(std::floor(x0 - 1)), right = static_cast<int>(std::ceil(x1 + 1));
     int top = static_cast<int>(std::floor(y0 - 1)), bottom = static_cast<int>(std::ceil(y1 + 1));
-    int clipL = 0, clipT = 0, clipR = outW, clipB = outH;
+    // Within the box the design area is drawn in (the window, or a layer at its own origin).
+    int clipL = offX, clipT = offY, clipR = offX + outW, clipB = offY + outH;
     if (clipPx) {
         clipL = std::max(clipL, clipPx->x);
         clipT = std::max(clipT, clipPx->y);
