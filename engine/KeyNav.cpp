@@ -30,6 +30,15 @@ bool sameBox(const Rect& a, const Rect& b) {
 
 Vec2 centre(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
 
+// The piece whose centre lies nearest the point (the list is not empty).
+const Rect& nearestTo(const std::vector<Rect>& list, Vec2 point) {
+    size_t best = 0;
+    for (size_t i = 1; i < list.size(); ++i) {
+        if ((centre(list[i]) - point).length() < (centre(list[best]) - point).length()) best = i;
+    }
+    return list[best];
+}
+
 bool inRunningScene(const Node& n) {
     auto scene = Director::getInstance().getRunningScene();
     const Node* top = &n;
@@ -158,11 +167,7 @@ bool KeyNavigator::press(NavKey key) {
     if (!onList) {
         // The first arrow shows the cursor on the piece nearest the middle of the screen.
         const Vec2 mid(360, 640);
-        size_t best = 0;
-        for (size_t i = 1; i < list.size(); ++i) {
-            if ((centre(list[i]) - mid).length() < (centre(list[best]) - mid).length()) best = i;
-        }
-        showCursor(list[best]);
+        showCursor(nearestTo(list, mid));
         return true;
     }
     Vec2 dir(0, 0);
@@ -192,11 +197,7 @@ bool KeyNavigator::press(NavKey key) {
     drag(centre(scroll.area), dir * -scroll.step);
     const std::vector<Rect> moved = owner->targets();
     if (moved.empty()) return true;
-    size_t best = 0;
-    for (size_t i = 1; i < moved.size(); ++i) {
-        if ((centre(moved[i]) - from).length() < (centre(moved[best]) - from).length()) best = i;
-    }
-    showCursor(moved[best]);
+    showCursor(nearestTo(moved, from));
     return true;
 }
 
