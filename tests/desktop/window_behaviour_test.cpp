@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,14 +83,41 @@ TEST(WindowBehaviour, AWindowLogsToItsFileAndKeepsTheTerminalQuiet) {
     EXPECT_NE(bwtest::readText(dir.path + "own.txt").find(started), std::string::npos);
 }
 
-TEST(WindowBehaviour, AWarningForThePlayerStillReachesTheTerminalOnce) {
+// Warnings the player should see reach the terminal of a quiet window, one line each.
+TEST(WindowBehaviour, WarningsForThePlayerStillReachTheTerminalOnce) {
     bwtest::TempDir dir;
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=bw-no-such-device " + kGame +
-                            " --platform quiet --writable " + dir.path + "w --frames 30 2>" + dir.path + "err.txt";
-    ASSERT_EQ(bwtest::exitStatus(cmd), 0);
-    const auto lines = bwtest::linesOf(bwtest::readText(dir.path + "err.txt"));
-    ASSERT_EQ(lines.size(), 1u) << bwtest::readText(dir.path + "err.txt");
-    EXPECT_EQ(lines[0].rfind("audio: no sound device", 0), 0u) << lines[0];
+    // A fontconfig that knows one face only: the game's other families are missing. The play screen
+    // has labels soon after the intro.
+    std::filesystem::create_directories(dir.path + "fonts");
+    std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                    dir.path + "fonts/DejaVuSans.ttf");
+    bwtest::writeText(dir.path + "fonts.conf",
+                      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                      "<fontconfig><dir>" +
+                          dir.path + "fonts</dir><cachedir>" + dir.path + "cache</cachedir></fontconfig>\n");
+    struct Case {
+        const char* what;
+        std::string env;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"no sound device", "SDL_AUDIODRIVER=alsa AUDIODEV=bw-no-such-device", "audio: no sound device"},
+        {"a font missing", "SDL_AUDIODRIVER=dummy FONTCONFIG_FILE=" + dir.path + "fonts.conf", "font: no "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string err = dir.path + "err.txt";
+        const std::string cmd = "SDL_VIDEODRIVER=dummy " + c.env + " " + kGame + " --platform quiet --writable " +
+                                dir.path + "w --start stage:1 --frames 100 2>" + err;
+        ASSERT_EQ(bwtest::exitStatus(cmd), 0);
+        const auto lines = bwtest::linesOf(bwtest::readText(err));
+        ASSERT_FALSE(lines.empty());
+        std::set<std::string> seen;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
+            EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+        }
+    }
 }
 
 TEST(WindowBehaviour, PlaceAndFullscreenComeBackNextTime) {
