@@ -157,20 +157,30 @@ TEST(WindowBehaviour, DocksSeeTheAppIdTheTitleAndAnIcon) {
         GTEST_SKIP() << "no xvfb-run or xprop";
     }
     bwtest::TempDir dir;
-    const std::string out = dir.path + "xprop.txt";
-    const std::string inner =
-        "env -u SDL_VIDEO_X11_WMCLASS " + kGame + " --platform quiet --writable " + dir.path +
-        "w --frames 900 >/dev/null 2>&1 & game=$!; " +
-        "for i in $(seq 100); do xprop -name Brindlewick WM_CLASS >/dev/null 2>&1 && break; "
-        "sleep 0.1; done; xprop -name Brindlewick WM_CLASS WM_NAME _NET_WM_ICON | cut -c1-200 > " +
-        out + "; kill $game; wait $game";
-    bwtest::exitStatus("xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "' >/dev/null 2>&1");
-    const std::string text = bwtest::readText(out);
-    EXPECT_NE(text.find("WM_CLASS(STRING) = \"com.quovana.Brindlewick\", \"com.quovana.Brindlewick\""),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("WM_NAME(STRING) = \"Brindlewick\""), std::string::npos) << text;
-    EXPECT_NE(text.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << text;
+    struct Case {
+        const char* what;
+        std::string env;
+        std::string wmClass;
+    };
+    // The user's own class stays theirs.
+    const Case cases[] = {{"unset", "env -u SDL_VIDEO_X11_WMCLASS", "com.quovana.Brindlewick"},
+                          {"the user's", "env SDL_VIDEO_X11_WMCLASS=mine", "mine"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = dir.path + "xprop.txt";
+        const std::string inner =
+            c.env + " " + kGame + " --platform quiet --writable " + dir.path +
+            "w --frames 900 >/dev/null 2>&1 & game=$!; " +
+            "for i in $(seq 100); do xprop -name Brindlewick WM_CLASS >/dev/null 2>&1 && break; "
+            "sleep 0.1; done; xprop -name Brindlewick WM_CLASS WM_NAME _NET_WM_ICON | cut -c1-200 > " +
+            out + "; kill $game; wait $game";
+        bwtest::exitStatus("xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + inner + "' >/dev/null 2>&1");
+        const std::string text = bwtest::readText(out);
+        EXPECT_NE(text.find("WM_CLASS(STRING) = \"" + c.wmClass + "\", \"" + c.wmClass + "\""), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("WM_NAME(STRING) = \"Brindlewick\""), std::string::npos) << text;
+        EXPECT_NE(text.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << text;
+    }
 }
 
 // The window's own events, on SDL's display-less driver in this process.
