@@ -1,5 +1,6 @@
 # Writes a gzipped man page from a program's --help text, so the page never drifts from the flags.
 # -DPROGRAM=path -DNAME=name -DSECTION=6 -DSUMMARY=text -DDESCRIPTION=text -DDATE=text -DOUT=file.6.gz
+# [-DHEADING=what the entries are, OPTIONS unless told]
 # Help lines indented by two spaces start an entry (its term, two spaces, its text); lines indented
 # deeper go on with the entry before.
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
@@ -47,13 +48,16 @@ roff_escape("${synopsis}" synopsis)
 roff_escape("${DESCRIPTION}" DESCRIPTION)
 roff_escape("${SUMMARY}" SUMMARY)
 string(TOUPPER "${NAME}" title)
+if(NOT HEADING)
+    set(HEADING OPTIONS)
+endif()
 
 file(WRITE ${OUT}.tmp
     ".TH ${title} ${SECTION} \"${DATE}\" \"${NAME}\" \"Brindlewick\"\n"
     ".SH NAME\n${NAME} \\- ${SUMMARY}\n"
     ".SH SYNOPSIS\n${synopsis}\n"
     ".SH DESCRIPTION\n${DESCRIPTION}\n"
-    ".SH OPTIONS\n${entries}")
+    ".SH ${HEADING}\n${entries}")
 get_filename_component(plain ${OUT} NAME_WLE)
 get_filename_component(dir ${OUT} DIRECTORY)
 file(RENAME ${OUT}.tmp ${dir}/${plain})
