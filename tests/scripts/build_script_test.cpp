@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "support/test_env.h"
 
@@ -27,7 +26,9 @@ ScriptRun buildScript(const bwtest::TempDir& dir, const std::string& env, const 
 
 TEST(BuildScript, HandsTheJobCountToTheBuild) {
     bwtest::TempDir dir;
-    const std::string cores = std::to_string(std::thread::hardware_concurrency());
+    // The cores as the script counts them (nproc: the ones this process may run on).
+    bwtest::exitStatus("nproc > " + dir.path + "cores.txt");
+    const std::string cores = bwtest::linesOf(bwtest::readText(dir.path + "cores.txt")).at(0);
     struct Case {
         const char* what;
         std::string env, args, jobs;
