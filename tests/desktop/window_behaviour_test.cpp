@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Director.h"
@@ -319,6 +320,50 @@ TEST_F(SdlWindowTest, KeysOfKeyboardPlayBecomeTapsAndEnterGoesOnWithoutACursor) 
     EXPECT_FALSE(eng::KeyNavigator::getInstance().cursor());
     key(SDLK_RETURN);
     EXPECT_EQ(enters, 2);
+}
+
+// A finger and the mouse on the same window pixel touch the same design point: both through the box.
+TEST_F(SdlWindowTest, FingersAndTheMouseMapThroughTheBox) {
+    auto& director = eng::Director::getInstance();
+    director.setOpenGLView(view);
+    auto scene = eng::Scene::create();
+    director.runWithScene(scene);
+    std::vector<eng::Vec2> touches;
+    auto touch = eng::TouchListener::create();
+    touch->onTouchBegan = [&touches](eng::Touch& t) {
+        touches.push_back(t.getLocation());
+        return true;
+    };
+    eng::EventDispatcher::getInstance().addTouchListener(touch, scene);
+    const eng::Size frame = view->getFrameSize();
+    // The middle of the window, and a point three quarters of the way across and down.
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.75f, 0.75f}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(fx * frame.width);
+        e.button.y = static_cast<int>(fy * frame.height);
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        SDL_Event f{};
+        f.type = SDL_FINGERDOWN;
+        f.tfinger.x = static_cast<float>(e.button.x) / frame.width;
+        f.tfinger.y = static_cast<float>(e.button.y) / frame.height;
+        SDL_PushEvent(&f);
+        f.type = SDL_FINGERUP;
+        SDL_PushEvent(&f);
+        backend->pumpEvents(app);
+    }
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_NEAR(touches[0].x, 360, 2);
+    EXPECT_NEAR(touches[0].y, 640, 2);
+    for (size_t i = 0; i < 4; i += 2) {
+        EXPECT_NEAR(touches[i + 1].x, touches[i].x, 2);
+        EXPECT_NEAR(touches[i + 1].y, touches[i].y, 2);
+    }
+    // In the wide window, three quarters across lies beyond the box's right edge.
+    EXPECT_GT(touches[2].x, 720);
 }
 
 TEST_F(SdlWindowTest, TheViewKeepsTheBoardsAspectAndTheWindowItsMinimum) {

@@ -246,7 +246,12 @@ public:
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
+                    // Fingers come in fractions of the window: to its pixels, then through the game's box.
                     Vec2 p(e.tfinger.x * 720.0f, 1280.0f - e.tfinger.y * 1280.0f);
+                    if (view) {
+                        const Size& frame = view->getFrameSize();
+                        p = view->convertToDesign(Vec2(e.tfinger.x * frame.width, e.tfinger.y * frame.height));
+                    }
                     int id = static_cast<int>(e.tfinger.fingerId) + 1;
                     if (e.type == SDL_FINGERDOWN)
                         dispatcher.touchBegan(id, p);
