@@ -235,6 +235,21 @@ protected:
         backend->pumpEvents(app);
     }
     bool fullscreen() const { return backend->windowPlace() && backend->windowPlace()->fullscreen; }
+    // Runs a scene on this window's view; where each touch begins lands in `touches`.
+    std::shared_ptr<eng::Scene> runTouchedScene() {
+        auto& director = eng::Director::getInstance();
+        director.setOpenGLView(view);
+        auto scene = eng::Scene::create();
+        director.runWithScene(scene);
+        auto touch = eng::TouchListener::create();
+        touch->onTouchBegan = [this](eng::Touch& t) {
+            touches.push_back(t.getLocation());
+            return true;
+        };
+        eng::EventDispatcher::getInstance().addTouchListener(touch, scene);
+        return scene;
+    }
+    std::vector<eng::Vec2> touches;
     App app;
     std::unique_ptr<eng::Backend> backend;
     std::shared_ptr<eng::GLView> view;
@@ -283,18 +298,9 @@ TEST_F(SdlWindowTest, InTheBackgroundAnExposedWindowShowsItsLastFrameAgain) {
 }
 
 TEST_F(SdlWindowTest, KeysOfKeyboardPlayBecomeTapsAndEnterGoesOnWithoutACursor) {
-    auto& director = eng::Director::getInstance();
-    director.setOpenGLView(view);
-    auto scene = eng::Scene::create();
-    director.runWithScene(scene);
-    std::vector<eng::Vec2> taps;
+    auto scene = runTouchedScene();
+    const std::vector<eng::Vec2>& taps = touches;
     int enters = 0;
-    auto touch = eng::TouchListener::create();
-    touch->onTouchBegan = [&taps](eng::Touch& t) {
-        taps.push_back(t.getLocation());
-        return true;
-    };
-    eng::EventDispatcher::getInstance().addTouchListener(touch, scene);
     auto keys = eng::KeyListener::create();
     keys->onKeyPressed = [&enters](eng::KeyCode k) { enters += k == eng::KeyCode::ENTER; };
     eng::EventDispatcher::getInstance().addKeyListener(keys, scene);
@@ -324,17 +330,7 @@ TEST_F(SdlWindowTest, KeysOfKeyboardPlayBecomeTapsAndEnterGoesOnWithoutACursor) 
 
 // A finger and the mouse on the same window pixel touch the same design point: both through the box.
 TEST_F(SdlWindowTest, FingersAndTheMouseMapThroughTheBox) {
-    auto& director = eng::Director::getInstance();
-    director.setOpenGLView(view);
-    auto scene = eng::Scene::create();
-    director.runWithScene(scene);
-    std::vector<eng::Vec2> touches;
-    auto touch = eng::TouchListener::create();
-    touch->onTouchBegan = [&touches](eng::Touch& t) {
-        touches.push_back(t.getLocation());
-        return true;
-    };
-    eng::EventDispatcher::getInstance().addTouchListener(touch, scene);
+    runTouchedScene();
     const eng::Size frame = view->getFrameSize();
     // The middle of the window, and a point three quarters of the way across and down.
     for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.75f, 0.75f}}) {
