@@ -71,11 +71,11 @@ FontFile familyFile(const FaceWanted& want, bool bold) {
     return f;
 }
 
-// One warning per missing family, however many labels ask for it.
+// One warning per missing family, however many labels ask for it; a window shows it on stderr too.
 void warnMissing(const std::string& family) {
     static std::set<std::string> told;
     if (told.insert(family).second)
-        log("font: no \"%s\" face is installed; labels in it use another face that has their letters", family.c_str());
+        warn("font: no \"%s\" face is installed; labels in it use another face that has their letters", family.c_str());
 }
 
 std::string& textLanguage() {

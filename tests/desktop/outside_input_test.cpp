@@ -117,7 +117,8 @@ TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
     ASSERT_GE(first, 0);
     if (first == 0) {
         const std::string exe = std::string(BW_BINARY_DIR) + "desktop/brindlewick";
-        freopen("/dev/null", "w", stderr);
+        // A child that cannot quiet its stderr still runs; only its messages would show.
+        if (!freopen("/dev/null", "w", stderr)) _exit(126);
         execl(exe.c_str(), exe.c_str(), "--headless", "--platform", "quiet", "--writable", data.c_str(), nullptr);
         _exit(127);
     }
