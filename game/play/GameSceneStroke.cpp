@@ -35,39 +35,36 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 
 int GameScene::getLineIndex(int from, int to) {
     if (from == kNone || playState != kPlaying) return kNone;
-    return stroke.lineIndex(from, to);
+    return round.stroke.lineIndex(from, to);
 }
 
-int GameScene::openLineIndex(int from, int to) {
-    if (playState != kPlaying) return kNone;
-    return stroke.openLineIndex(from, to);
+bool GameScene::passTo(int pin) {
+    // The rules hold no stroke while the scene is stopped or a popup is open.
+    if (playState != kPlaying || round.stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) return false;
+    sync();
+    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
+    return true;
 }
 
 void GameScene::checkAddLine(int pin) {
-    if (getLineIndex(head(), pin) == kNone || stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) {
-        eng::log("< ERROR_CODE >GameScene::checkAddLine");
-        return;
-    }
-    showStroke();
-    changeLayer();
-    changePinColor();
-    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
+    if (!passTo(pin)) eng::log("< ERROR_CODE >GameScene::checkAddLine");
 }
 
-void GameScene::showStroke() {
-    for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
-        int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
-        if (lines[i].passCount != used) lines[i].setMovingCount(used);
-    }
+void GameScene::sync() {
+    const puzzle::Stroke& stroke = round.stroke;
     lineStack.clear();
     for (const auto& p : stroke.stack()) lineStack.emplace_back(static_cast<float>(p.from), static_cast<float>(p.to));
     strokeStartPin = stroke.startPin();
     currentPin = stroke.currentPin();
     hintLocked = stroke.lockedSteps();
+    hintShowCount = round.hint.shown;
+    hintRevealed = round.hint.revealed;
+    if (!board.sync(round)) eng::log("< ERROR_CODE >GameScene::changeLayer");
     updateDeadEndCue();
 }
 
 void GameScene::updateDeadEndCue() {
+    const puzzle::Stroke& stroke = round.stroke;
     bool stuck = stroke.currentPin() != kNone && !stroke.isClear() && !stroke.canPassFromHead();
     if (stuck && deadEndCue && deadEndPin == stroke.currentPin()) return;
     stopDeadEndCue();
@@ -104,21 +101,9 @@ void GameScene::stopDeadEndCue() {
     deadEndPin = kNone;
 }
 
-void GameScene::changePinColor() {
-    int target = head();
-    for (size_t i = 0; i < pins.size(); ++i) {
-        auto& anim = pins[i].selectAnimation;
-        if (!anim) continue;
-        bool isTarget = static_cast<int>(i) == target;
-        if (isTarget && anim->getOpacity() == 0) anim->setOpacity(255);
-        if (!isTarget && anim->getOpacity() != 0) anim->setOpacity(0);
-    }
-}
+void GameScene::changePinColor() { board.showHead(head()); }
 
-void GameScene::hideAllPinSelections() {
-    for (auto& p : pins)
-        if (p.selectAnimation) p.selectAnimation->setOpacity(0);
-}
+void GameScene::hideAllPinSelections() { board.hideSelections(); }
 
 void GameScene::hideGuideLine() { guideLine.upSpriteOff(); }
 
@@ -129,7 +114,7 @@ void GameScene::stopTouching() {
 }
 
 bool GameScene::isStageClear() {
-    if (!stroke.isClear()) return false;
+    if (!round.stroke.isClear()) return false;
     hideGuideLine();
     return true;
 }
@@ -143,25 +128,19 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
         if (strokeStartPin == kNone && currentPin == kNone) {
-            stroke.chooseStart(i);
-            showStroke();
-            changePinColor();
+            round.stroke.chooseStart(i);
+            sync();
             return true;
         }
         if (currentPin == kNone) {
-            if (openLineIndex(strokeStartPin, i) != kNone) {
-                checkAddLine(i);
-                return true;
-            }
+            if (passTo(i)) return true;
             // Tapping the start pin (or a pin it has no open line to) takes the choice back.
-            stroke.dropStart();
-            showStroke();
-            hideAllPinSelections();
+            round.stroke.dropStart();
+            sync();
             touching = false;
             return false;
         }
-        if (openLineIndex(currentPin, i) == kNone) return true;
-        checkAddLine(i);
+        if (!passTo(i)) return true;
         if (isStageClear()) {
             mapClear();
             return false;
@@ -180,9 +159,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     if (nearest == kNone) return true;
     eng::log("DIST : %f", static_cast<double>(nearestDistance));
-    stroke.chooseStart(nearest);
-    showStroke();
-    changePinColor();
+    round.stroke.chooseStart(nearest);
+    sync();
     return true;
 }
 
@@ -209,9 +187,7 @@ bool GameScene::touchMovedCheckPin(eng::Vec2 p) {
     for (size_t n = 0; n < pins.size(); ++n) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
-        if (i == head()) continue;
-        if (openLineIndex(head(), i) == kNone) continue;
-        checkAddLine(i);
+        if (i == head() || !passTo(i)) continue;
         result = false;
         if (isStageClear()) mapClear();
     }
@@ -240,8 +216,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
         float lineDir = degreesOf(l.startPoint, l.endPoint);
         bool match = angleBetween(finger, lineDir) < kDirectionTolerance;
         if (l.twoWay && !match) match = angleBetween(finger, lineDir + 180.0f) < kDirectionTolerance;
-        if (match && stroke.passesLeft(index) > 0) {
-            checkAddLine(other);
+        if (match && passTo(other)) {
             result = false;
             if (isStageClear()) mapClear();
         }
