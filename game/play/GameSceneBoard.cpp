@@ -59,7 +59,7 @@ bool GameScene::init() {
 
     afterAdAction = kNone;
     lineCount = kNone;
-    pinCount = strokeStartPin = currentPin = hintStartPin = kNone;
+    pinCount = hintStartPin = kNone;
     gameMode = stageNumber = maxRound = kNone;
     roundNumber = 1;
     hintCount = 0;
