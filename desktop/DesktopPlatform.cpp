@@ -42,7 +42,8 @@ DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c))
                 break;
             }
         }
-        config.lang = eng::languageFromLocale(locale);
+        const char* list = std::getenv("LANGUAGE");
+        config.lang = eng::languageFromEnvironment(list ? list : "", locale);
     }
 }
 

@@ -1,6 +1,11 @@
 // Drawing a round's board: sprites on the layer, pass counts, line order, the head pin's selection.
 #include "game/board/BoardView.h"
 
+namespace {
+// Matches the finished line of the tutorial's pictures.
+constexpr eng::Color3B kPassedTint{0x7A, 0xE8, 0x96};
+}  // namespace
+
 void BoardView::build(const std::shared_ptr<eng::Node>& on) {
     layer = on;
     for (auto& l : lines) l.draw(on, kLineZ);
@@ -35,7 +40,10 @@ bool BoardView::sync(const puzzle::Round& round) {
 void BoardView::showPassCounts(const puzzle::Stroke& stroke) {
     for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
         int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
-        if (lines[i].passCount != used) lines[i].setMovingCount(used);
+        if (lines[i].passCount == used) continue;
+        lines[i].setMovingCount(used);
+        // A finished line is filled with a bright colour of its own (the finished picture is near white).
+        lines[i].setUpSpriteColor(lines[i].completed ? kPassedTint : eng::Color3B::WHITE);
     }
 }
 

@@ -15,7 +15,7 @@ constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
 // The dead-end shake: a few quick steps either side of the pin, then back on its place.
-constexpr float kShakeReach = 7.0f;
+constexpr float kShakeReach = 14.0f;
 constexpr float kShakeStepSeconds = 0.06f;
 constexpr int kShakeTag = 0x0de1;
 
@@ -76,7 +76,8 @@ void GameScene::updateDeadEndCue() {
     for (const auto& node : {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
         if (!node) continue;
         std::vector<std::shared_ptr<eng::Action>> steps;
-        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -kShakeReach})
+        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -2 * kShakeReach,
+                         2 * kShakeReach, -kShakeReach})
             steps.push_back(eng::MoveBy::create(kShakeStepSeconds, eng::Vec2(dx, 0)));
         steps.push_back(eng::Place::create(pin.position));
         auto shake = eng::Sequence::create(steps);

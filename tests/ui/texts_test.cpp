@@ -91,6 +91,24 @@ TEST_F(Texts, TableIsTheFirstTenNonEmptyLines) {
     EXPECT_EQ(splitTextTable("")[0], "");
 }
 
+TEST_F(Texts, BackslashEscapesForceBreaks) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"one\\ntwo", "one\ntwo"},  {"a\\\\nb", "a\\nb"},
+        {"a\\\\\\nb", "a\\\nb"},    {"\\t and \\u00e9 stay", "\\t and \\u00e9 stay"},
+        {"end\\", "end\\"},         {"\\n", "\n"},
+        {"no escape", "no escape"},
+    };
+    for (const Case& c : cases) {
+        auto table = splitTextTable(std::string(c.line) + "\nnext\n");
+        EXPECT_EQ(table[0], c.text) << c.line;
+        EXPECT_EQ(table[1], "next") << c.line;
+    }
+}
+
 TEST_F(Texts, GetTexLoadsTheLanguageFileOrEnglish) {
     resource("tex/en.txt", "E0\nE1\nE2\nE3\nE4\nE5\nE6\nE7\nE8\nE9\n");
     resource("tex/pt.txt", "P0\n\nP1\nP2\nP3\nP4\nP5\nP6\nP7\nP8\nP9\n");
