@@ -40,7 +40,7 @@ void GameScene::mapClear() {
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
-    if (auto icon = ui->inGame.hintIcon.lock()) icon->stopAllActions();
+    ui->stopHintIcon();
     unschedule("hintAction");
 
     if (gameMode == kChallengeMode) unschedule("miniGameModeTimer");

@@ -135,6 +135,17 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // The play screen's hint icon put on a point, its actions stopped, or held with the board.
+    void placeHintIcon(eng::Vec2 point);
+    void stopHintIcon();
+    void holdHintIcon(bool held);
+    // Whether the result popup's reward button is lit (an advertisement is ready).
+    bool isInGameRewardBtnOn() const;
+    // The challenge clock's bar, `width` of its full 490 units.
+    void setTimerBar(float width);
+    // The result or go-on popup's buttons stop or go on taking touches.
+    void holdResultMenu(bool held);
+    void holdGoOnMenu(bool held);
     // A faint trail on a line the hint walks; it fades when the hint icon is put away.
     void addHintTrail(eng::Vec2 from, eng::Vec2 to);
     void fadeHintTrail();
@@ -186,6 +197,8 @@ public:
     eng::Vec2 stageListPosition{0.0f, 999.0f};
     // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
     static float stageRowListY(int stage);
+    // The stage list comes back with this stage's row at the bottom of the view.
+    void rememberStageRow(int stage);
     InGameUI inGame;
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
@@ -210,6 +223,11 @@ public:
     void setMapToolRandPopUpText(const std::string& title, const std::string& message);
     // Shows or hides "checking" in the gauge bar while a path check runs.
     void setMapToolChecking(bool on);
+    // The editor's board area: where pins may be placed, and how strongly it is drawn.
+    eng::Rect mapToolBoardBox() const;
+    void setMapToolBoardOpacity(int opacity);
+    // The editor's answer preview icon put on a point.
+    void placeMapToolHintIcon(eng::Vec2 point);
     template <class Scene>
     std::shared_ptr<Scene> getMapTool() const {
         return std::dynamic_pointer_cast<Scene>(mapToolNode.lock());

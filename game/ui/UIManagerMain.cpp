@@ -613,3 +613,5 @@ void UIManager::closeMainRewardPopUp() {
     detach(rewardPopUp);
     if (auto d = dimmer.lock()) mainNode.lock()->reorderChild(d, 0);
 }
+
+void UIManager::rememberStageRow(int stage) { stageListPosition.y = stageRowListY(stage); }
