@@ -93,6 +93,27 @@ public:
     // True while the main menu is registered and is the scene on screen.
     bool mainOnScreen() const;
 
+    // What the main scene asks of its screen. The stage list's buttons by index (stage - 1): the
+    // one shown in the list's view under a touch (kNone for none), whether a touch is on one, and
+    // its pressed look.
+    bool hasStageList() const { return !stageList.expired(); }
+    int stageAt(eng::Vec2 touch) const;
+    bool isOnStage(int index, eng::Vec2 touch) const;
+    void highlightStage(int index, bool pressed);
+    // The list comes back where it stands now.
+    void storeStageListPosition();
+    // The menu buttons and the stage list stop or go on taking touches.
+    void holdMainMenu(bool held);
+    void holdStageList(bool held);
+    void hideMainDimmer();
+    void hideMainOptionPanel();
+    bool isMainRewardPopUpOpen() const;
+    // The rewarded-advertisement button: lit while an advertisement is ready; used up once pressed.
+    bool isMainRewardAdBtnOn() const;
+    void useMainRewardAdBtn();
+    // Odd while the options panel offers the social page, even for the video channel.
+    int32_t getSocialCount() const { return socialCount; }
+
     std::weak_ptr<eng::ScrollView> stageList;
     std::vector<StageButton> stageButtons;
     std::weak_ptr<eng::Menu> mainMenu;
