@@ -616,17 +616,6 @@ void UIManager::closeMainRewardPopUp() {
 
 void UIManager::rememberStageRow(int stage) { stageListPosition.y = stageRowListY(stage); }
 
-namespace {
-void hold(const std::shared_ptr<eng::Node>& node, bool held) {
-    if (!node) return;
-    if (held) {
-        node->pause();
-    } else {
-        node->resume();
-    }
-}
-}  // namespace
-
 int UIManager::stageAt(eng::Vec2 touch) const {
     auto list = stageList.lock();
     if (!list) return puzzle::kNone;
@@ -659,9 +648,9 @@ void UIManager::storeStageListPosition() {
     if (auto list = stageList.lock()) stageListPosition = list->getInnerContainerPosition();
 }
 
-void UIManager::holdMainMenu(bool held) { hold(mainMenu.lock(), held); }
+void UIManager::holdMainMenu(bool held) { playui::hold(mainMenu.lock(), held); }
 
-void UIManager::holdStageList(bool held) { hold(stageList.lock(), held); }
+void UIManager::holdStageList(bool held) { playui::hold(stageList.lock(), held); }
 
 void UIManager::hideMainDimmer() {
     if (auto d = dimmer.lock()) d->setOpacity(0);

@@ -15,15 +15,6 @@ namespace {
 constexpr float kTimerBarWidth = 490.0f;
 constexpr float kTimerBarHeight = 48.0f;
 
-void holdMenu(const std::shared_ptr<eng::Menu>& menu, bool held) {
-    if (!menu) return;
-    if (held) {
-        menu->pause();
-    } else {
-        menu->resume();
-    }
-}
-
 NumberRowStyle row(int family, float centreX, float halfStep, float step, float y, float scale = 1.0f) {
     NumberRowStyle s;
     s.family = family;
@@ -444,6 +435,6 @@ void UIManager::setTimerBar(float width) {
     if (auto bar = inGame.timerBar.lock()) bar->setTextureRect(eng::Rect(0, 0, width, kTimerBarHeight));
 }
 
-void UIManager::holdResultMenu(bool held) { holdMenu(inGame.resultMenu.lock(), held); }
+void UIManager::holdResultMenu(bool held) { playui::hold(inGame.resultMenu.lock(), held); }
 
-void UIManager::holdGoOnMenu(bool held) { holdMenu(inGame.goOnMenu.lock(), held); }
+void UIManager::holdGoOnMenu(bool held) { playui::hold(inGame.goOnMenu.lock(), held); }
