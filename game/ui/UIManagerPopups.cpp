@@ -41,6 +41,15 @@ namespace playui {
 
 bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
 
+void hold(const std::shared_ptr<eng::Node>& node, bool held) {
+    if (!node) return;
+    if (held) {
+        node->pause();
+    } else {
+        node->resume();
+    }
+}
+
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 
 std::shared_ptr<eng::Sprite> picture(const std::string& path) {
