@@ -8,6 +8,18 @@ if(NOT BW_ASSETS_FROM)
     message(FATAL_ERROR "the web build takes its resources from a native build: -DBW_ASSETS_FROM=<build dir>")
 endif()
 
+# A new prefix (the libraries' versions or recipe changed): forget what was found in the old one.
+if(DEFINED BW_WEB_DEPS_USED AND NOT BW_WEB_DEPS_USED STREQUAL BW_WEB_DEPS)
+    get_cmake_property(cached CACHE_VARIABLES)
+    foreach(v IN LISTS cached)
+        string(FIND "${${v}}" "${BW_WEB_DEPS_USED}" at)
+        if(at GREATER_EQUAL 0 OR v MATCHES "^__pkg_config_checked_")
+            unset(${v} CACHE)
+        endif()
+    endforeach()
+endif()
+set(BW_WEB_DEPS_USED ${BW_WEB_DEPS} CACHE INTERNAL "")
+
 list(APPEND CMAKE_FIND_ROOT_PATH ${BW_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${BW_WEB_DEPS})
 set(ENV{PKG_CONFIG_LIBDIR} "${BW_WEB_DEPS}/lib/pkgconfig:${BW_WEB_DEPS}/share/pkgconfig")
