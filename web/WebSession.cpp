@@ -20,6 +20,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/StartTarget.h"
 #include "game/platform/ContentServer.h"
+#include "web/WebHttp.h"
 #include "web/WebPlatform.h"
 
 namespace {
@@ -47,6 +48,10 @@ WebSession* currentWebSession() { return gCurrent; }
 WebSession::WebSession(const WebOptions& o) {
     auto& files = eng::FileUtils::getInstance();
     files.setWritablePath(kWritableRoot);
+    // Each whole write (temp file, rename) in the writable folder goes on to IndexedDB.
+    files.setChangeListener([](const std::string& path) {
+        if (path.rfind(kWritableRoot, 0) == 0) EM_ASM({ Module.bwSyncRecord(); });
+    });
     files.useStandardRoots({}, kResourceRoot);
     // A page has no system fonts: the labels' Latin face is the resource tree's sans-serif font.
     std::error_code ec;
@@ -58,6 +63,7 @@ WebSession::WebSession(const WebOptions& o) {
     eng::AudioEngine::getInstance().setBackend(eng::makeMixerAudioBackend());
     content::setContentServer(o.contentServer);
     content::setPolicyServer(o.policyServer);
+    eng::setHttpClient(makeFetchHttpClient());
     installWebPlatform(o.platform, o.lang.empty() ? std::string("en") : o.lang);
     StartTarget::set(o.start);
 
@@ -76,6 +82,8 @@ WebSession::~WebSession() {
     gCurrent = nullptr;
     eng::Director::getInstance().reset();
     uninstallWebPlatform();
+    eng::setHttpClient(nullptr);
+    eng::FileUtils::getInstance().setChangeListener(nullptr);
 }
 
 bool WebSession::start() {
