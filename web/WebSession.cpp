@@ -18,6 +18,7 @@
 #include "engine/ViewFit.h"
 #include "engine/Worker.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Floors.h"
 #include "game/app/StartTarget.h"
 #include "game/platform/ContentServer.h"
 #include "web/WebHttp.h"
@@ -87,6 +88,8 @@ WebSession::~WebSession() {
 }
 
 bool WebSession::start() {
+    // Each front end wires the floors itself, before the first scene is built.
+    app::connectFloors();
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return false;
     viewportChanged();
