@@ -1,6 +1,7 @@
 // Engine and game set-up for the browser, and the entry points the page calls.
 #include "web/WebSession.h"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -68,6 +69,9 @@ WebSession::WebSession(const WebOptions& o) {
     installWebPlatform(o.platform, o.lang.empty() ? std::string("en") : o.lang);
     StartTarget::set(o.start);
 
+    // SDL's software renderer by choice: on a machine without a GPU (SwiftShader's WebGL) it holds 60
+    // frames a second where WebGL drops to 30 on a busy screen; ?renderer=gl asks for WebGL.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderer == "gl" ? "opengles2" : "software");
     eng::BackendConfig config;
     config.windowWidth = 450;
     config.windowHeight = 800;

@@ -25,6 +25,10 @@ TEST(WebOptions, KnownFlagsAreTakenAndAnythingElseIsRefused) {
     EXPECT_EQ(plain.platform, "sandbox");
     EXPECT_FALSE(plain.now.has_value());
     EXPECT_TRUE(plain.start.empty());
+    EXPECT_EQ(plain.renderer, "software");
+    WebOptions gl;
+    ASSERT_TRUE(parseWebOptions({"--renderer", "gl"}, gl, error));
+    EXPECT_EQ(gl.renderer, "gl");
 
     struct Case {
         std::vector<std::string> args;
@@ -43,6 +47,7 @@ TEST(WebOptions, KnownFlagsAreTakenAndAnythingElseIsRefused) {
         {{"--now", "inf"}, "not finite"},
         {{"--now", "1e999"}, "out of range"},
         {{"--platform", "store"}, "no such platform side"},
+        {{"--renderer", "vulkan"}, "no such renderer"},
         {{"--content-server", "http://127.0.0.1"}, "not https"},
     };
     for (const auto& c : refused) {

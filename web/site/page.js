@@ -3,7 +3,7 @@
 (function () {
     'use strict';
     // Query-string flags handed to the game as its command-line flags (?start=editor -> --start editor).
-    const FLAGS = ['start', 'now', 'platform', 'content-server', 'policy-server'];
+    const FLAGS = ['start', 'now', 'platform', 'content-server', 'policy-server', 'renderer'];
     const LOCK = 'brindlewick-record';
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('canvas');
