@@ -55,6 +55,7 @@
             }
         },
         onRuntimeInitialized: () => {
+            performance.mark('bw-runtime-ready');
             startGame().catch((e) => console.error(e));
         },
     };
@@ -71,7 +72,10 @@
         for (const f of FLAGS) {
             if (params.has(f)) args.push('--' + f, params.get(f));
         }
+        // Marks for the benchmarks: the runtime, then main() (the record, the first scene).
+        performance.mark('bw-main-start');
         Module.callMain(args);
+        performance.mark('bw-main-end');
         loading.style.display = 'none';
         Module.bwStarted = true;
         // Everything else arrives while the intro plays.
