@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -158,6 +159,20 @@ EMSCRIPTEN_KEEPALIVE void bw_viewport_changed() {
 }
 EMSCRIPTEN_KEEPALIVE void bw_visibility_changed(int hidden) {
     if (auto* s = currentWebSession()) s->visibilityChanged(hidden != 0);
+}
+// The frames' cost so far as JSON (the benchmarks read it): frames run and drawn, the mean and worst
+// work of one (update, draw and present), in milliseconds. A non-zero `reset` starts the count anew.
+EMSCRIPTEN_KEEPALIVE const char* bw_frame_work(int reset) {
+    static std::string text;
+    auto& director = eng::Director::getInstance();
+    const auto& w = director.getFrameWork();
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "{\"frames\":%llu,\"drawn\":%llu,\"meanMs\":%.2f,\"worstMs\":%.2f}",
+                  static_cast<unsigned long long>(w.frames), static_cast<unsigned long long>(w.drawnFrames),
+                  w.frames ? 1000.0 * w.totalSeconds / static_cast<double>(w.frames) : 0.0, 1000.0 * w.worstSeconds);
+    text = buf;
+    if (reset) director.resetFrameWork();
+    return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void bw_back() {
     if (auto* s = currentWebSession()) s->back();
