@@ -104,8 +104,15 @@ public:
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
         preferSoftwareRendererWithoutGpu();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // In a page SDL's software framebuffer has the window's size in CSS pixels, not the canvas's
+        // device pixels: a high-density canvas would show it in one corner.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && std::strcmp(driver, "software") == 0) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
-                                  config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  config.windowHeight, flags);
         if (!window) {
             log("SDL: cannot open a window: %s", SDL_GetError());
             return nullptr;
