@@ -119,8 +119,10 @@ void WebSession::viewportChanged() {
             if (!c) return;
             c.style.left = $1 + 'px';
             c.style.top = $2 + 'px';
+            c.style.width = $3 + 'px';
+            c.style.height = $4 + 'px';
         },
-        kCanvas, box.origin.x, box.origin.y);
+        kCanvas, box.origin.x, box.origin.y, box.size.width, box.size.height);
     app->applicationScreenSizeChanged(static_cast<int>(box.size.width), static_cast<int>(box.size.height));
     eng::Director::getInstance().invalidateFrame();
 }
