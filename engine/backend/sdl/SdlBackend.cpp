@@ -274,8 +274,14 @@ public:
         bool ok =
             SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
         SDL_RenderPresent(sdlRenderer);
-        if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        // Written at the design size whatever the window's, as a headless run writes it.
+        if (ok && (w != 720 || h != 1280)) {
+            SDL_Surface* design = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+            ok = design && SDL_SoftStretchLinear(surface, nullptr, design, nullptr) == 0;
+            SDL_FreeSurface(surface);
+            surface = design;
+        }
+        if (ok) ok = saveScreenshotPng(surface, path);
         SDL_FreeSurface(surface);
         return ok;
     }
