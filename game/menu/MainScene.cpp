@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/board/GameManager.h"
@@ -28,6 +29,8 @@ constexpr float kMoreGamesFadeSeconds = 0.3f;
 constexpr float kScrollThreshold = 150.0f;
 constexpr float kListViewY = 170.0f;
 constexpr float kListViewHeight = 760.0f;
+// One row of stage buttons: what an arrow past the list's edge scrolls it by.
+constexpr float kStageRowHeight = 160.0f;
 constexpr int kChallengeFirstLow = 10;
 constexpr int kChallengeFirstHigh = 31;
 const char* const kSidePanelWait = "sidePopUpCloseWait";
@@ -100,6 +103,27 @@ void MainScene::onEnter() {
     touch->swallowTouches = true;
     eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), shared_from_this());
+    // Keyboard play: the arrows move between the stage buttons the list shows now.
+    eng::KeyNavigator::getInstance().setTargets(
+        shared_from_this(),
+        [weak] {
+            std::vector<eng::Rect> shown;
+            auto scene = weak.lock();
+            if (!scene || scene->popupState != kNoPopup) return shown;
+            UIManager* ui = UIManager::getInstance();
+            auto list = ui->stageList.lock();
+            if (!list) return shown;
+            const float listY = list->getInnerContainerPosition().y;
+            for (const auto& button : ui->stageButtons) {
+                auto face = button.getSprite();
+                if (!face) continue;
+                const float shownY = face->getPositionY() + listY;
+                if (shownY < 0 || shownY >= kListViewHeight) continue;
+                shown.push_back(eng::KeyNavigator::worldBox(*face));
+            }
+            return shown;
+        },
+        eng::KeyScroll{eng::Rect(0, kListViewY, 720, kListViewHeight), kStageRowHeight});
 }
 
 void MainScene::openRewardPopUp(int amount) {

@@ -80,7 +80,8 @@ void backgroundScaled(const std::shared_ptr<eng::Node>& n) {
 }
 
 std::shared_ptr<eng::Label> goldLabel() {
-    return playui::countLabel("", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM);
+    return playui::countLabel("", eng::Size(200, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT,
+                              eng::TextVAlignment::BOTTOM);
 }
 
 bool attached(const std::shared_ptr<eng::Node>& popup) { return popup && popup->getParent() != nullptr; }
@@ -280,13 +281,13 @@ void UIManager::createMainShopPopUp() {
     place(board, 360, 600);
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
+    auto prices = playui::priceLabels({player->pids.begin(), player->pids.end()});
     for (int i = 0; i < 6; ++i) {
         auto pack =
             button("main/shop/shop_cash" + std::to_string(i) + ".webp",
                    toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
         place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
-        auto price =
-            playui::countLabel(player->pids[static_cast<size_t>(i)], eng::Size(200, 100), playui::kPriceSlotWidth);
+        auto& price = prices[static_cast<size_t>(i)];
         price->setPosition(eng::Vec2(530, 80));
         pack->addChild(price);
         items.push_back(pack);
