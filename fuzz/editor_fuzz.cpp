@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "fuzz/fuzz_env.h"
+#include "game/app/Floors.h"
 #include "game/board/GameManager.h"
 #include "game/board/SoundManager.h"
 #include "game/board/SpriteManager.h"
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // One editor for the whole run, as a designer would keep it open; each input is a new file.
     static std::shared_ptr<MapTool> editor = [] {
+        // As a front end does: the scene registers with the interface manager through the wiring.
+        app::connectFloors();
         releaseAll();
         eng::Director::getInstance().runWithScene(MapTool::createScene());
         frames(1);
