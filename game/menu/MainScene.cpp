@@ -26,29 +26,13 @@ constexpr float kSidePanelCloseSeconds = 0.5f;
 constexpr float kMoreGamesFadeSeconds = 0.3f;
 // A touch that travels further than this between its start and end was a scroll, not a tap.
 constexpr float kScrollThreshold = 150.0f;
-constexpr float kListViewY = 170.0f;
-constexpr float kListViewHeight = 760.0f;
 constexpr int kChallengeFirstLow = 10;
 constexpr int kChallengeFirstHigh = 31;
 const char* const kSidePanelWait = "sidePopUpCloseWait";
 
 void buttonSound() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
-void pauseNode(const std::weak_ptr<eng::Node>& n) {
-    if (auto node = n.lock()) node->pause();
-}
-
-void resumeNode(const std::weak_ptr<eng::Node>& n) {
-    if (auto node = n.lock()) node->resume();
-}
-
-std::weak_ptr<eng::Node> listNode() { return UIManager::getInstance()->stageList.lock(); }
-std::weak_ptr<eng::Node> menuNode() { return UIManager::getInstance()->mainMenu.lock(); }
-
-void storeListPosition() {
-    UIManager* ui = UIManager::getInstance();
-    if (auto list = ui->stageList.lock()) ui->stageListPosition = list->getInnerContainerPosition();
-}
+MainMenuScreen& screen() { return UIManager::getInstance()->mainScreen(); }
 }  // namespace
 
 std::shared_ptr<eng::Scene> MainScene::createScene() { return app::sceneWithScaledLayer<MainScene>(); }
@@ -68,7 +52,7 @@ bool MainScene::init() {
 
     SpriteManager::getInstance()->mainSceneLoadSprite();
     ui->mainUIinit();
-    if (auto label = ui->mainGoldLabel.lock()) label->setString(std::to_string(player->gold));
+    screen().showGold(player->gold);
 
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};
@@ -125,53 +109,32 @@ void MainScene::closeSidePanels() {
 }
 
 void MainScene::sidePopUpCloseWait(float) {
-    resumeNode(menuNode());
-    resumeNode(listNode());
-    if (auto d = UIManager::getInstance()->dimmer.lock()) d->setOpacity(0);
+    screen().setMenuPaused(false);
+    screen().setListPaused(false);
+    screen().clearDimmer();
     sidePanelOpen = false;
 }
 
 void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
     if (popupState != kNoPopup) return;
-    UIManager* ui = UIManager::getInstance();
-    auto list = ui->stageList.lock();
-    if (!list) return;
-    float listY = list->getInnerContainerPosition().y;
-    // The touch in the list content's coordinates.
-    auto inContent = [listY](const eng::Vec2& p) { return eng::Vec2(p.x, p.y - listY - kListViewY); };
-    auto selectedHit = [&](const eng::Vec2& p) {
-        if (selectedStage < 0 || selectedStage >= static_cast<int>(ui->stageButtons.size())) return false;
-        auto face = ui->stageButtons[static_cast<size_t>(selectedStage)].getSprite();
-        return face && face->getBoundingBox().containsPoint(inContent(p));
-    };
-    auto release = [&] {
-        if (selectedStage >= 0 && selectedStage < static_cast<int>(ui->stageButtons.size())) {
-            ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(false);
-        }
-    };
+    MainMenuScreen& menu = screen();
+    auto selectedHit = [&](const eng::Vec2& p) { return menu.stageHit(selectedStage, p); };
+    auto release = [&] { menu.highlightStage(selectedStage, false); };
 
     switch (kind) {
         case eng::ScrollView::TouchEventType::BEGAN: {
             if (selectedStage != kNone) return;
-            eng::Vec2 p = inContent(touch.getLocation());
-            for (size_t i = 0; i < ui->stageButtons.size(); ++i) {
-                auto face = ui->stageButtons[i].getSprite();
-                if (!face) continue;
-                float shownY = face->getPositionY() + listY;
-                if (shownY < 0 || shownY >= kListViewHeight) continue;
-                if (face->getBoundingBox().containsPoint(p)) {
-                    selectedStage = static_cast<int32_t>(i);
-                    ui->stageButtons[i].changeColor(true);
-                    break;
-                }
-            }
+            int hit = menu.stageAt(touch.getLocation());
+            if (hit < 0) break;
+            selectedStage = hit;
+            menu.highlightStage(hit, true);
             break;
         }
         case eng::ScrollView::TouchEventType::MOVED: {
             if (selectedStage == kNone) return;
             release();
             if (selectedHit(touch.getLocation())) {
-                ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(true);
+                menu.highlightStage(selectedStage, true);
             } else {
                 selectedStage = kNone;
             }
@@ -205,7 +168,7 @@ void MainScene::gotoGameScene(int stage) {
     }
     gm->gameMode = GameManager::kStageMode;
     gm->stageNumber = stage;
-    storeListPosition();
+    screen().storeListPosition();
     buttonSound();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
@@ -221,7 +184,7 @@ void MainScene::gotoMiniGameScene(eng::Node*) {
     }
     gm->gameMode = GameManager::kChallengeMode;
     gm->stageNumber = stage;
-    storeListPosition();
+    screen().storeListPosition();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
 
@@ -239,7 +202,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         if (sidePanelOpen) return;
         gm->showAdmob(false, true);
         ui->openMainExitPopUp();
-        pauseNode(listNode());
+        screen().setListPaused(true);
         popupState = kTopPopup;
     } else if (popupState == kPanelOpen) {
         if (sidePanelOpen) {
@@ -250,11 +213,11 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
             // The daily gift is the other popup of this state; leaving it up with the state at 0 would
             // strand it on screen.
             ui->closeMainEveryDayPopUp();
-            if (auto root = ui->optionRoot.lock()) root->setOpacity(0);
+            screen().hideOptionBackdrop();
             popupState = kNoPopup;
         }
     } else if (popupState == kTopPopup) {
-        bool rewardOpen = ui->rewardPopUp && ui->rewardPopUp->getParent() != nullptr;
+        bool rewardOpen = screen().isOpen(MainMenuScreen::Popup::Reward);
         if (sidePanelOpen || rewardOpen) {
             ui->closeMainRewardPopUp();
             popupState = sidePanelOpen ? 1 : rewardReturnState;
@@ -262,7 +225,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         } else {
             gm->showAdmob(false, false);
             ui->closeMainExitPopUp();
-            resumeNode(listNode());
+            screen().setListPaused(false);
             popupState = kNoPopup;
         }
     }
@@ -274,7 +237,7 @@ void MainScene::exitBtn(bool confirmed) {
         if (popupState != kNoPopup) return;
         GameManager::getInstance()->showAdmob(false, true);
         UIManager::getInstance()->openMainExitPopUp();
-        pauseNode(listNode());
+        screen().setListPaused(true);
         popupState = kTopPopup;
         return;
     }
@@ -296,7 +259,7 @@ void MainScene::closeExitBtn(eng::Node*) {
     buttonSound();
     GameManager::getInstance()->showAdmob(false, false);
     UIManager::getInstance()->closeMainExitPopUp();
-    resumeNode(listNode());
+    screen().setListPaused(false);
     popupState = kNoPopup;
 }
 
@@ -318,8 +281,8 @@ void MainScene::cashBtn(int index) {
 void MainScene::gameCenterBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
-    pauseNode(menuNode());
-    pauseNode(listNode());
+    screen().setMenuPaused(true);
+    screen().setListPaused(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainGameCenterPopUp();
     sidePanelOpen = true;
@@ -328,8 +291,8 @@ void MainScene::gameCenterBtn(eng::Node*) {
 void MainScene::optionBtn(eng::Node*) {
     buttonSound();
     if (popupState != kNoPopup) return;
-    pauseNode(menuNode());
-    pauseNode(listNode());
+    screen().setMenuPaused(true);
+    screen().setListPaused(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainOptionPopUp();
     sidePanelOpen = true;
@@ -339,12 +302,10 @@ void MainScene::adMobRewardBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
     PlayerInfo* player = PlayerInfo::getInstance();
-    auto button = UIManager::getInstance()->rewardAdButton.lock();
-    if (player->rewardAdReady && button && button->getColor() == eng::Color3B::WHITE) {
+    if (player->rewardAdReady && screen().rewardAdOffered()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
-        button->setEnabled(false);
-        button->setColor(eng::Color3B::GRAY);
+        screen().disableRewardAd();
         eng::log("REWARD ADMOB - MAIN");
     } else {
         eng::log("NOPE REWARD ADMOB - MAIN");
@@ -401,7 +362,7 @@ void MainScene::effectBtn(eng::Node*) {
 void MainScene::socialBtn(eng::Node*) {
     if (popupState != kPanelOpen) return;
     buttonSound();
-    bool odd = UIManager::getInstance()->socialCount % 2 != 0;
+    bool odd = screen().socialPageShown();
     Adapter::getInstance()->send(odd ? OPEN_SOCIAL_PAGE : OPEN_VIDEO_CHANNEL);
 }
 

@@ -154,7 +154,7 @@ bool GameScene::reviewOrAdGate(int action, bool allowReview) {
 }
 
 void GameScene::setStageListPosition() {
-    UIManager::getInstance()->stageListPosition.y = UIManager::stageRowListY(stageNumber);
+    UIManager::getInstance()->mainScreen().setStageListY(UIManager::stageRowListY(stageNumber));
 }
 
 void GameScene::gotoMainMenu() {

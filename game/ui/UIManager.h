@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 #include "game/puzzle/board.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapToolModes.h"
 #include "game/ui/SceneControls.h"
 #include "game/ui/StageButton.h"
@@ -93,36 +94,9 @@ public:
     // True while the main menu is registered and is the scene on screen.
     bool mainOnScreen() const;
 
-    std::weak_ptr<eng::ScrollView> stageList;
-    std::vector<StageButton> stageButtons;
-    std::weak_ptr<eng::Menu> mainMenu;
-    std::weak_ptr<eng::Sprite> dimmer;
-    std::weak_ptr<eng::Label> mainGoldLabel;
-    std::weak_ptr<eng::Label> shopGoldLabel;
-    std::weak_ptr<eng::Label> rewardGoldLabel;
-    std::weak_ptr<eng::MenuItemSprite> rewardAdButton;
-    // Held while detached; attached to the main menu only while open.
-    std::shared_ptr<eng::Node> everyDayPopUp;
-    std::shared_ptr<eng::Node> shopPopUp;
-    std::shared_ptr<eng::Node> exitPopUp;
-    std::shared_ptr<eng::Node> rewardPopUp;
-    std::weak_ptr<eng::Sprite> optionRoot;
-    std::weak_ptr<eng::Sprite> optionSlide;
-    std::weak_ptr<eng::MenuItemSprite> bgmButton;
-    std::weak_ptr<eng::MenuItemSprite> effectButton;
-    std::weak_ptr<eng::MenuItemSprite> socialButton;
-    std::weak_ptr<eng::Sprite> gameCenterRoot;
-    std::weak_ptr<eng::Sprite> gameCenterSlide;
-    std::weak_ptr<eng::MenuItemSprite> signButton;
-    // Pictures swapped into the options panel's toggles.
-    std::shared_ptr<eng::Sprite> bgmOnImage;
-    std::shared_ptr<eng::Sprite> bgmOffImage;
-    std::shared_ptr<eng::Sprite> effectOnImage;
-    std::shared_ptr<eng::Sprite> effectOffImage;
-    std::shared_ptr<eng::Sprite> videoSiteImage;
-    std::shared_ptr<eng::Sprite> socialPageImage;
-    // Times the options panel was opened; its parity picks the social button. Survives rebuilds.
-    int32_t socialCount = 0;
+    // The main menu's screen, for what a scene asks of it and for checks of what it shows.
+    MainMenuScreen& mainScreen() { return mainScreen_; }
+    const MainMenuScreen& mainScreen() const { return mainScreen_; }
 
     // Play screen: heads-up display, number rows and in-game popups. The open and close operations
     // do nothing unless the play scene is registered and on screen.
@@ -182,8 +156,6 @@ public:
         return std::dynamic_pointer_cast<Scene>(gameNode.lock());
     }
 
-    // Where the main menu's stage list comes back to; y 999 means not set.
-    eng::Vec2 stageListPosition{0.0f, 999.0f};
     // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
     static float stageRowListY(int stage);
     InGameUI inGame;
@@ -239,14 +211,6 @@ public:
 private:
     UIManager() = default;
 
-    // Main menu builders.
-    void createMainEveryDayPopUp();
-    void createMainShopPopUp();
-    void createMainExitPopUp();
-    void createMainOptionPopUp();
-    void createMainGameCenterPopUp();
-    void createMainRewardPopUp();
-
     // Play screen builders.
     void createInGamePausePopUp();
     void createInGameGoonPopUp();
@@ -266,6 +230,7 @@ private:
     // The play scene's mode, kNone while none is registered.
     int32_t inGameMode() const;
 
+    MainMenuScreen mainScreen_;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<eng::Node> gameNode;

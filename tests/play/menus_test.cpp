@@ -88,7 +88,7 @@ TEST_F(MenusTest, BackKeyOnTheResultLeavesAndRemembersTheStageRow) {
     key(eng::KeyCode::BACK);
     step(2);
     EXPECT_TRUE(logs.has("ceil = 3"));
-    EXPECT_FLOAT_EQ(UIManager::getInstance()->stageListPosition.y, -320.0f);
+    EXPECT_FLOAT_EQ(UIManager::getInstance()->mainScreen().stageListPosition().y, -320.0f);
     EXPECT_TRUE(leftForMenu());
 }
 

@@ -135,16 +135,18 @@ bool StageRun::reachMenu() {
     localtime_r(&now, &local);
     bool due = local.tm_yday != lastGiftDay;
     lastGiftDay = local.tm_yday;
-    bool shown = ui->everyDayPopUp && onScreen(*ui->everyDayPopUp);
+    const auto& gift = ui->mainScreen().popup(MainMenuScreen::Popup::EveryDay);
+    bool shown = gift && onScreen(*gift);
     if (due != shown)
         return fail(std::string("daily gift ") + (due ? "due but not shown" : "shown but not due") + " on day " +
                     std::to_string(local.tm_yday));
     if (due) {
         expectedGold += 30;
         driver.seconds(1.0);
-        if (!tapItem(ui->everyDayPopUp, 0, "daily gift's got-it button")) return false;
+        if (!tapItem(gift, 0, "daily gift's got-it button")) return false;
         driver.seconds(0.5);
-        if (menu->popupState != 0 || onScreen(*ui->everyDayPopUp)) return fail("the daily gift did not close");
+        if (menu->popupState != 0 || onScreen(*ui->mainScreen().popup(MainMenuScreen::Popup::EveryDay)))
+            return fail("the daily gift did not close");
         ++gifts;
     }
     if (player->gold != expectedGold)
@@ -155,11 +157,11 @@ bool StageRun::reachMenu() {
 
 bool StageRun::chooseStage(int stage) {
     auto* ui = UIManager::getInstance();
-    if (static_cast<int>(ui->stageButtons.size()) < stage)
+    if (static_cast<int>(ui->mainScreen().stageButtons().size()) < stage)
         return fail("the stage list has no button " + std::to_string(stage));
     // Scrolls the list by touch until the button sits well inside the view, then taps it.
     for (int attempt = 0;; ++attempt) {
-        auto sprite = ui->stageButtons[static_cast<size_t>(stage - 1)].getSprite();
+        auto sprite = ui->mainScreen().stageButtons()[static_cast<size_t>(stage - 1)].getSprite();
         if (!sprite) return fail("stage button " + std::to_string(stage) + " is gone");
         eng::Vec2 c = screenCentre(*sprite);
         // Wholly inside the view (170 to 930): the first and the last row reach it only at the list's ends.
