@@ -8,6 +8,7 @@
 
 #include "engine/Geometry.h"
 #include "game/puzzle/board.h"
+#include "game/ui/EditorScreen.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapToolModes.h"
@@ -187,24 +188,9 @@ public:
         return std::dynamic_pointer_cast<Scene>(mapToolNode.lock());
     }
 
-    static constexpr int kMapToolModeCount = MapToolModes::kModeCount;
-    static constexpr int kMapToolFieldCount = MapToolModes::kFieldCount;
-    std::weak_ptr<eng::Sprite> mapToolBoardArea;
-    std::weak_ptr<eng::Menu> mapToolMenu;
-    std::weak_ptr<eng::Label> mapToolPinLabel;
-    std::weak_ptr<eng::Label> mapToolLineLabel;
-    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolModeCount> mapToolModeBtns;
-    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolFieldCount> mapToolNumberItems;
-    std::weak_ptr<eng::MenuItemLabel> mapToolAnswerBtn;
-    std::weak_ptr<eng::Sprite> mapToolHintIcon;
-    std::weak_ptr<eng::Label> mapToolCheckLabel;
-    // Held while detached; attached to the editor only while open.
-    std::shared_ptr<eng::Node> mapToolSavePopUp;
-    std::shared_ptr<eng::Node> mapToolRandPopUp;
-    std::weak_ptr<eng::Label> mapToolSaveTitle;
-    std::weak_ptr<eng::Label> mapToolSaveMessage;
-    std::weak_ptr<eng::Label> mapToolRandTitle;
-    std::weak_ptr<eng::Label> mapToolRandMessage;
+    // The editor's screen, for what the editor asks of it and for checks of what it shows.
+    EditorScreen& editorScreen() { return editorScreen_; }
+    const EditorScreen& editorScreen() const { return editorScreen_; }
 
     std::array<std::string, kTextCount> texts;
 
@@ -231,6 +217,7 @@ private:
     int32_t inGameMode() const;
 
     MainMenuScreen mainScreen_;
+    EditorScreen editorScreen_;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<eng::Node> gameNode;
