@@ -256,9 +256,9 @@ void GameScene::startArrows() {
 }
 
 void GameScene::placeHintIcon() {
-    auto icon = UIManager::getInstance()->inGame.hintIcon.lock();
     // An unreadable map leaves no pin to rest on; the icon then stays where it was.
-    if (icon && isPin(hintStartPin)) icon->setPosition(pins[static_cast<size_t>(hintStartPin)].position);
+    if (isPin(hintStartPin))
+        UIManager::getInstance()->playHud().placeHintIcon(pins[static_cast<size_t>(hintStartPin)].position);
 }
 
 void GameScene::showHintPrice() {

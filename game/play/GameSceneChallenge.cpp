@@ -22,8 +22,7 @@ void GameScene::miniGameModeTimer(float) {
     if (gameMode != kChallengeMode) return;
     if (miniTime < kClockSeconds && playState == kPlaying) miniTime += 1;
     float w = kFullBar - kBarPerSecond * static_cast<float>(miniTime);
-    if (auto bar = UIManager::getInstance()->inGame.timerBar.lock())
-        bar->setTextureRect(eng::Rect(0, 0, w > 0 ? w : 0, kBarHeight));
+    UIManager::getInstance()->playHud().setTimerBar(w > 0 ? w : 0, kBarHeight);
     if (miniTime >= kClockSeconds && playState == kPlaying) miniEnd();
 }
 

@@ -17,33 +17,28 @@ constexpr int kProducts = 6;
 
 void click() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
-void showResumeMenu(int popupState) {
-    auto& ui = UIManager::getInstance()->inGame;
-    auto menu = popupState == GameScene::kPopupResult ? ui.resultMenu.lock()
-                : popupState == GameScene::kPopupGoOn ? ui.goOnMenu.lock()
-                                                      : nullptr;
-    if (menu) menu->resume();
+void holdMenu(int popupState, bool held) {
+    using Popup = PlayPopups::Popup;
+    if (popupState != GameScene::kPopupResult && popupState != GameScene::kPopupGoOn) return;
+    UIManager::getInstance()->playPopups().holdMenu(popupState == GameScene::kPopupResult ? Popup::Result : Popup::GoOn,
+                                                    held);
 }
 
-void holdPopupMenu(int popupState) {
-    auto& ui = UIManager::getInstance()->inGame;
-    auto menu = popupState == GameScene::kPopupResult ? ui.resultMenu.lock()
-                : popupState == GameScene::kPopupGoOn ? ui.goOnMenu.lock()
-                                                      : nullptr;
-    if (menu) menu->pause();
-}
+void showResumeMenu(int popupState) { holdMenu(popupState, false); }
+
+void holdPopupMenu(int popupState) { holdMenu(popupState, true); }
 }  // namespace
 
 void GameScene::freezeBoard() {
     for (auto& l : lines) l.pauseAction();
     eng::Layer::pause();
-    if (auto icon = UIManager::getInstance()->inGame.hintIcon.lock()) icon->eng::Node::pause();
+    UIManager::getInstance()->playHud().pauseHintIcon();
 }
 
 void GameScene::thawBoard() {
     for (auto& l : lines) l.resumeAction();
     eng::Layer::resume();
-    if (auto icon = UIManager::getInstance()->inGame.hintIcon.lock()) icon->eng::Node::resume();
+    UIManager::getInstance()->playHud().resumeHintIcon();
 }
 
 void GameScene::pauseGame() {
@@ -248,8 +243,7 @@ void GameScene::rewardBtn(eng::Node*) {
     click();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
-    auto button = ui->inGame.rewardBtn.lock();
-    if (player->rewardAdReady && button && button->getColor() == eng::Color3B::WHITE) {
+    if (player->rewardAdReady && ui->playPopups().rewardOffered()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
         ui->inGameRewardBtnOff();

@@ -41,7 +41,7 @@ void GameScene::mapClear() {
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
-    if (auto icon = ui->inGame.hintIcon.lock()) icon->stopAllActions();
+    ui->playHud().stopHintIcon();
     unschedule("hintAction");
 
     if (gameMode == kChallengeMode) unschedule("miniGameModeTimer");

@@ -9,9 +9,10 @@
 #include "engine/Geometry.h"
 #include "game/puzzle/board.h"
 #include "game/ui/EditorScreen.h"
-#include "game/ui/InGameUI.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapToolModes.h"
+#include "game/ui/PlayHud.h"
+#include "game/ui/PlayPopups.h"
 #include "game/ui/SceneControls.h"
 #include "game/ui/StageButton.h"
 
@@ -159,7 +160,11 @@ public:
 
     // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
     static float stageRowListY(int stage);
-    InGameUI inGame;
+    // The play screen's display and popups, for what the play scene asks of them and for checks.
+    PlayHud& playHud() { return playHud_; }
+    const PlayHud& playHud() const { return playHud_; }
+    PlayPopups& playPopups() { return playPopups_; }
+    const PlayPopups& playPopups() const { return playPopups_; }
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
     void mapToolUIInit();
@@ -218,6 +223,8 @@ private:
 
     MainMenuScreen mainScreen_;
     EditorScreen editorScreen_;
+    PlayHud playHud_;
+    PlayPopups playPopups_;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<eng::Node> gameNode;

@@ -9,7 +9,7 @@ void UIManager::mapToolUIInit() {
     if (!editor) return;
     editorScreen_.build(editor, mapToolControls);
     // The hint-icon helpers shared with the play screen drive the editor's icon while the editor is up.
-    inGame.hintIcon = editorScreen_.hintIcon();
+    playHud_.hintIcon_ = editorScreen_.hintIcon();
 }
 
 void UIManager::openMapToolSavePopUp() { editorScreen_.openSavePopUp(); }

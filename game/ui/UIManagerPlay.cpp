@@ -46,16 +46,38 @@ std::string decimal(int value) { return std::to_string(value); }
 
 }  // namespace
 
-InGameUI::InGameUI()
-    : stageNumber(row(0, 430, 12, 24, 1110)),
-      roundNumber(row(0, 405, 6, 12, 1078, 0.5f)),
-      score(row(0, 360, 12.5f, 25, 1085)),
-      bestScore(row(0, 100, 9, 18, 1085, 0.75f)),
-      hintGold(withZ(row(0, 370, 6.25f, 12.5f, 140, 0.5f), 2)),
-      resultStage(row(1, 460, 19, 30.4f, 917)),
-      resultScore(tinted(row(0, 480, 12.5f, 25, 735), kResultDigits)),
-      resultGold(tinted(row(0, 480, 12.5f, 25, 635), kResultDigits)),
-      goOnGold(row(2, 370, 17, 34, 460)) {}
+PlayHud::PlayHud()
+    : stageNumber_(row(0, 430, 12, 24, 1110)),
+      roundNumber_(row(0, 405, 6, 12, 1078, 0.5f)),
+      score_(row(0, 360, 12.5f, 25, 1085)),
+      bestScore_(row(0, 100, 9, 18, 1085, 0.75f)),
+      hintGold_(withZ(row(0, 370, 6.25f, 12.5f, 140, 0.5f), 2)) {}
+
+PlayPopups::PlayPopups()
+    : resultStage_(row(1, 460, 19, 30.4f, 917)),
+      resultScore_(tinted(row(0, 480, 12.5f, 25, 735), kResultDigits)),
+      resultGold_(tinted(row(0, 480, 12.5f, 25, 635), kResultDigits)),
+      goOnGold_(row(2, 370, 17, 34, 460)) {}
+
+void PlayHud::pauseHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->eng::Node::pause();
+}
+
+void PlayHud::resumeHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->eng::Node::resume();
+}
+
+void PlayHud::stopHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->stopAllActions();
+}
+
+void PlayHud::placeHintIcon(eng::Vec2 point) {
+    if (auto icon = hintIcon_.lock()) icon->setPosition(point);
+}
+
+void PlayHud::setTimerBar(float width, float height) {
+    if (auto bar = timerBar_.lock()) bar->setTextureRect(eng::Rect(0, 0, width, height));
+}
 
 void UIManager::inGameUIinit() {
     auto scene = gameNode.lock();
@@ -79,14 +101,14 @@ void UIManager::inGameUIinit() {
 
     if (!challenge) {
         place(playui::picture("inGame/ui_top_bar_stage.webp"), {350, 1100}, mid, 0, false);
-        inGame.stageCaption = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
-        inGame.roundCaption = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
+        playHud_.stageCaption_ = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
+        playHud_.roundCaption_ = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
     } else {
         place(playui::picture("inGame/ui_top_bar_mini.webp"), {310, 1100}, mid, 0, false);
         place(playui::picture("inGame/ingame_top_mini_i_timegage01.webp"), {365, 960}, mid, 0, false);
         auto bar = playui::picture("inGame/ingame_top_mini_timegage00.webp");
         bar->setTextureRect(eng::Rect(0, 0, 490, 48));
-        inGame.timerBar = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
+        playHud_.timerBar_ = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
         place(playui::picture("inGame/ingame_top_mini__time.webp"), {110, 962}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_score_"), {360, 1120}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_best_"), {100, 1120}, mid, kHudZ, false);
@@ -108,16 +130,16 @@ void UIManager::inGameUIinit() {
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
-    inGame.hudMenu = hud;
-    inGame.undoBtn = undoItem;
-    inGame.resetBtn = resetItem;
+    playHud_.hudMenu_ = hud;
+    playHud_.undoBtn_ = undoItem;
+    playHud_.resetBtn_ = resetItem;
 
     auto icon = playui::picture("inGame/ingame_hint.webp");
     icon->setRotation(45);
     icon->setOpacity(0);
     icon->setAnchorPoint(mid);
     scene->addChild(icon, kHintIconZ);
-    inGame.hintIcon = icon;
+    playHud_.hintIcon_ = icon;
 
     auto black = eng::Sprite::create();
     black->setTextureRect(eng::Rect(0, 0, 720, 1280));
@@ -131,7 +153,7 @@ void UIManager::inGameUIinit() {
     dim->setEnabled(false);
     dim->setOpacity(0);
     scene->addChild(dim, kDimmerZ);
-    inGame.dimmer = dim;
+    playHud_.dimmer_ = dim;
 
     createInGamePausePopUp();
     createInGameGoonPopUp();
@@ -146,22 +168,22 @@ void UIManager::inGameUIinit() {
 void UIManager::inGameReleaseUI() {
     mainNode.reset();
     mainControls.reset();
-    inGame.pausePopUp.reset();
-    inGame.bgmOnPicture.reset();
-    inGame.bgmOffPicture.reset();
-    inGame.effectOnPicture.reset();
-    inGame.effectOffPicture.reset();
-    inGame.goOnPopUp.reset();
-    inGame.resultPopUp.reset();
-    inGame.exitPopUp.reset();
-    inGame.retryPopUp.reset();
-    inGame.reviewPopUp.reset();
-    inGame.shopPopUp.reset();
-    inGame.tutorialPopUp.reset();
+    playPopups_.pausePopUp_.reset();
+    playPopups_.bgmOnPicture_.reset();
+    playPopups_.bgmOffPicture_.reset();
+    playPopups_.effectOnPicture_.reset();
+    playPopups_.effectOffPicture_.reset();
+    playPopups_.goOnPopUp_.reset();
+    playPopups_.resultPopUp_.reset();
+    playPopups_.exitPopUp_.reset();
+    playPopups_.retryPopUp_.reset();
+    playPopups_.reviewPopUp_.reset();
+    playPopups_.shopPopUp_.reset();
+    playPopups_.tutorialPopUp_.reset();
 }
 
 void UIManager::endStageEffectOn() {
-    if (!inGame.endStageEffect.expired()) return;
+    if (!playHud_.endStageEffect_.expired()) return;
     auto effect = playui::skeleton();
     if (!effect) return;
     effect->setAnimation(0, "4.result_colorpaper", false);
@@ -170,35 +192,35 @@ void UIManager::endStageEffectOn() {
     auto scene = gameNode.lock();
     // Nothing else holds the effect, so one made off screen is simply made again next time.
     if (scene && playui::playSceneCurrent()) scene->addChild(effect, kEffectZ);
-    inGame.endStageEffect = effect;
+    playHud_.endStageEffect_ = effect;
 }
 
 void UIManager::endStageEffectOff() {
-    auto effect = inGame.endStageEffect.lock();
+    auto effect = playHud_.endStageEffect_.lock();
     if (!effect) return;
     auto scene = gameNode.lock();
     if (scene && playui::playSceneCurrent() && effect->getParent() == scene.get()) scene->removeChild(effect, true);
-    inGame.endStageEffect.reset();
+    playHud_.endStageEffect_.reset();
 }
 
 void UIManager::inGameRewardBtnOff() {
-    if (auto b = inGame.rewardBtn.lock()) {
+    if (auto b = playPopups_.rewardBtn_.lock()) {
         b->setColor(eng::Color3B::GRAY);
         b->setEnabled(false);
     }
-    if (auto glow = inGame.rewardGlow.lock()) glow->setOpacity(0);
+    if (auto glow = playPopups_.rewardGlow_.lock()) glow->setOpacity(0);
 }
 
 void UIManager::inGameRewardBtnOn() {
-    if (auto b = inGame.rewardBtn.lock()) {
+    if (auto b = playPopups_.rewardBtn_.lock()) {
         b->setColor(eng::Color3B::WHITE);
         b->setEnabled(true);
     }
-    if (auto glow = inGame.rewardGlow.lock()) glow->setOpacity(255);
+    if (auto glow = playPopups_.rewardGlow_.lock()) glow->setOpacity(255);
 }
 
 void UIManager::onHintIcon() {
-    auto icon = inGame.hintIcon.lock();
+    auto icon = playHud_.hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(255);
     auto in = eng::EaseIn::create(eng::FadeIn::create(0.9f), 0.5f);
@@ -208,7 +230,7 @@ void UIManager::onHintIcon() {
 
 void UIManager::offHintIcon() {
     fadeHintTrail();
-    auto icon = inGame.hintIcon.lock();
+    auto icon = playHud_.hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(0);
     icon->stopAllActions();
@@ -237,21 +259,21 @@ void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
     strip->setOpacity(0);
     strip->runAction(eng::FadeTo::create(kHintTrailFadeIn, kHintTrailOpacity));
     scene->addChild(strip, kHintTrailZ);
-    inGame.hintTrail.push_back(strip);
+    playHud_.hintTrail_.push_back(strip);
 }
 
 void UIManager::fadeHintTrail() {
-    for (auto& handle : inGame.hintTrail) {
+    for (auto& handle : playHud_.hintTrail_) {
         auto strip = handle.lock();
         if (!strip) continue;
         strip->stopAllActions();
         strip->runAction(eng::Sequence::create({eng::FadeTo::create(kHintTrailFadeOut, 0), eng::RemoveSelf::create()}));
     }
-    inGame.hintTrail.clear();
+    playHud_.hintTrail_.clear();
 }
 
 void UIManager::actionHintIcon(eng::Vec2 point) {
-    auto icon = inGame.hintIcon.lock();
+    auto icon = playHud_.hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->runAction(eng::EaseSineInOut::create(eng::MoveTo::create(0.5f, point)));
 }
@@ -267,7 +289,7 @@ constexpr uint8_t kGlowDim = 90;
 }  // namespace
 
 void UIManager::startDeadEndCue() {
-    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+    for (const auto& handle : {playHud_.undoBtn_, playHud_.resetBtn_}) {
         auto b = handle.lock();
         if (!b || !b->isRunning()) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -277,7 +299,7 @@ void UIManager::startDeadEndCue() {
         pulse->setTag(kDeadEndPulseTag);
         b->runAction(pulse);
     }
-    auto undo = inGame.undoBtn.lock();
+    auto undo = playHud_.undoBtn_.lock();
     if (!undo || !undo->isRunning() || undo->getChildByName(kUndoGlowName)) return;
     auto glow = playui::picture("inGame/ingame_bt_glow.webp");
     glow->setName(kUndoGlowName);
@@ -291,7 +313,7 @@ void UIManager::startDeadEndCue() {
 }
 
 void UIManager::stopDeadEndCue() {
-    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+    for (const auto& handle : {playHud_.undoBtn_, playHud_.resetBtn_}) {
         auto b = handle.lock();
         if (!b) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -313,89 +335,89 @@ static void clearPlayRow(NumberDisplay& d, bool registered) {
 
 void UIManager::setStage(int stage) {
     auto scene = gameNode.lock();
-    clearPlayRow(inGame.stageNumber, static_cast<bool>(scene));
+    clearPlayRow(playHud_.stageNumber_, static_cast<bool>(scene));
     std::string text = decimal(stage);
     if (text.size() > kMaxStageDigits) return;
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.stageCaption.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
+    if (auto caption = playHud_.stageCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
     if (!scene) return;
-    inGame.stageNumber.draw(*scene, text);
-    auto glyphs = inGame.stageNumber.glyphs();
+    playHud_.stageNumber_.draw(*scene, text);
+    auto glyphs = playHud_.stageNumber_.glyphs();
     for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i]->setName("inGameStageTexts" + std::to_string(i));
 }
 
 void UIManager::setRound(int round, int roundCount) {
     auto scene = gameNode.lock();
-    clearPlayRow(inGame.roundNumber, static_cast<bool>(scene));
+    clearPlayRow(playHud_.roundNumber_, static_cast<bool>(scene));
     std::string text = decimal(round) + "/" + decimal(roundCount);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.roundCaption.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
-    if (scene) inGame.roundNumber.draw(*scene, text);
+    if (auto caption = playHud_.roundCaption_.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
+    if (scene) playHud_.roundNumber_.draw(*scene, text);
 }
 
 void UIManager::setScore(int value) {
     auto scene = gameNode.lock();
-    clearPlayRow(inGame.score, static_cast<bool>(scene));
-    if (scene) inGame.score.draw(*scene, decimal(value));
+    clearPlayRow(playHud_.score_, static_cast<bool>(scene));
+    if (scene) playHud_.score_.draw(*scene, decimal(value));
 }
 
 void UIManager::setBestScore(int value) {
     auto scene = gameNode.lock();
-    clearPlayRow(inGame.bestScore, static_cast<bool>(scene));
-    if (scene) inGame.bestScore.draw(*scene, decimal(value));
+    clearPlayRow(playHud_.bestScore_, static_cast<bool>(scene));
+    if (scene) playHud_.bestScore_.draw(*scene, decimal(value));
 }
 
 void UIManager::setInGameHintGold(int price) {
     auto scene = gameNode.lock();
-    clearPlayRow(inGame.hintGold, static_cast<bool>(scene));
-    if (scene) inGame.hintGold.draw(*scene, decimal(price));
+    clearPlayRow(playHud_.hintGold_, static_cast<bool>(scene));
+    if (scene) playHud_.hintGold_.draw(*scene, decimal(price));
 }
 
 void UIManager::setResult(int stage) {
     auto scene = gameNode.lock();
     if (!scene || !playui::playSceneCurrent() || inGameMode() == GameManager::kChallengeMode) return;
-    if (!inGame.resultPopUp) return;
-    inGame.resultStage.clear(false);
+    if (!playPopups_.resultPopUp_) return;
+    playPopups_.resultStage_.clear(false);
     std::string text = decimal(stage);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.resultCaption.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
-    inGame.resultStage.draw(*inGame.resultPopUp, text);
+    if (auto caption = playPopups_.resultCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
+    playPopups_.resultStage_.draw(*playPopups_.resultPopUp_, text);
 }
 
 void UIManager::setResult(int value, int gold, bool isBest) {
     auto scene = gameNode.lock();
     if (!scene || !playui::playSceneCurrent() || inGameMode() != GameManager::kChallengeMode) return;
-    if (!inGame.resultPopUp) return;
+    if (!playPopups_.resultPopUp_) return;
     if (isBest) {
         auto best = playui::langPicture("popup/result/text_best_");
         best->setPosition(eng::Vec2(400, 735));
-        inGame.resultPopUp->addChild(best);
+        playPopups_.resultPopUp_->addChild(best);
     }
-    inGame.resultScore.clear(false);
-    inGame.resultScore.draw(*inGame.resultPopUp, decimal(value));
-    inGame.resultGold.clear(false);
-    inGame.resultGold.draw(*inGame.resultPopUp, decimal(gold));
+    playPopups_.resultScore_.clear(false);
+    playPopups_.resultScore_.draw(*playPopups_.resultPopUp_, decimal(value));
+    playPopups_.resultGold_.clear(false);
+    playPopups_.resultGold_.draw(*playPopups_.resultPopUp_, decimal(gold));
 }
 
 void UIManager::setResultGoOnGold(int price) {
-    auto board = inGame.goOnBoard.lock();
+    auto board = playPopups_.goOnBoard_.lock();
     if (!gameNode.lock() || !playui::playSceneCurrent() || !board) return;
-    inGame.goOnGold.clear(false);
-    inGame.goOnGold.draw(*board, decimal(price));
+    playPopups_.goOnGold_.clear(false);
+    playPopups_.goOnGold_.draw(*board, decimal(price));
 }
 
 void UIManager::resetAllTexts() {
-    inGame.stageNumber.forget();
-    inGame.hintGold.forget();
-    inGame.roundNumber.forget();
-    inGame.bestScore.forget();
-    inGame.score.forget();
+    playHud_.stageNumber_.forget();
+    playHud_.hintGold_.forget();
+    playHud_.roundNumber_.forget();
+    playHud_.bestScore_.forget();
+    playHud_.score_.forget();
 }
 
 void UIManager::changeInGameGoldLabel() {
     if (!playui::playSceneCurrent() || !hasInGameScene()) return;
     std::string gold = decimal(PlayerInfo::getInstance()->gold);
-    for (auto* handle : {&inGame.goOnGoldLabel, &inGame.resultGoldLabel, &inGame.shopGoldLabel}) {
+    for (auto* handle : {&playPopups_.goOnGoldLabel_, &playPopups_.resultGoldLabel_, &playPopups_.shopGoldLabel_}) {
         if (auto l = handle->lock()) l->setString(gold);
     }
 }

@@ -37,6 +37,16 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 }  // namespace
 
+void PlayPopups::holdMenu(Popup popup, bool held) {
+    auto menu = popup == Popup::Result ? resultMenu_.lock() : popup == Popup::GoOn ? goOnMenu_.lock() : nullptr;
+    if (menu) held ? menu->pause() : menu->resume();
+}
+
+bool PlayPopups::rewardOffered() const {
+    auto button = rewardBtn_.lock();
+    return button && button->getColor() == eng::Color3B::WHITE;
+}
+
 namespace playui {
 
 bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
@@ -120,10 +130,10 @@ void UIManager::createInGamePausePopUp() {
     auto retryItem = item("popup/pause/side_option_retry_", 0, 205, &InGameControls::retryPopUpBtn);
     auto continueItem = item("popup/pause/side_option_continue_", 0, 80, &InGameControls::resumeBtn);
 
-    inGame.bgmOnPicture = playui::langPicture("main/side/side_option_bgm_on_");
-    inGame.bgmOffPicture = playui::langPicture("main/side/side_option_bgm_off_");
-    inGame.effectOnPicture = playui::langPicture("main/side/side_option_effect_on_");
-    inGame.effectOffPicture = playui::langPicture("main/side/side_option_effect_off_");
+    playPopups_.bgmOnPicture_ = playui::langPicture("main/side/side_option_bgm_on_");
+    playPopups_.bgmOffPicture_ = playui::langPicture("main/side/side_option_bgm_off_");
+    playPopups_.effectOnPicture_ = playui::langPicture("main/side/side_option_effect_on_");
+    playPopups_.effectOffPicture_ = playui::langPicture("main/side/side_option_effect_off_");
     auto* player = PlayerInfo::getInstance();
     auto toggle = [&](bool on, const std::shared_ptr<eng::Sprite>& onPic, const std::shared_ptr<eng::Sprite>& offPic,
                       const std::string& onBase, const std::string& offBase, float x, playui::SceneHandler fn) {
@@ -132,19 +142,19 @@ void UIManager::createInGamePausePopUp() {
         auto b = eng::MenuItemSprite::create(on ? onPic : offPic, pressed, playui::handler(weak, fn));
         return placed(b, x, 455, eng::Vec2(0, 0));
     };
-    auto bgm = toggle(player->Bgm, inGame.bgmOnPicture, inGame.bgmOffPicture, "main/side/side_option_bgm_on_",
-                      "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
-    auto effect =
-        toggle(player->Effect, inGame.effectOnPicture, inGame.effectOffPicture, "main/side/side_option_effect_on_",
-               "main/side/side_option_effect_off_", 170, &InGameControls::effectBtn);
-    inGame.bgmBtn = bgm;
-    inGame.effectBtn = effect;
+    auto bgm = toggle(player->Bgm, playPopups_.bgmOnPicture_, playPopups_.bgmOffPicture_,
+                      "main/side/side_option_bgm_on_", "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
+    auto effect = toggle(player->Effect, playPopups_.effectOnPicture_, playPopups_.effectOffPicture_,
+                         "main/side/side_option_effect_on_", "main/side/side_option_effect_off_", 170,
+                         &InGameControls::effectBtn);
+    playPopups_.bgmBtn_ = bgm;
+    playPopups_.effectBtn_ = effect;
 
     auto menu = eng::Menu::create({exitItem, retryItem, continueItem, bgm, effect});
     menu->setPosition(eng::Vec2(190, 0));
     root->addChild(menu);
-    inGame.pauseMenu = menu;
-    inGame.pausePopUp = root;
+    playPopups_.pauseMenu_ = menu;
+    playPopups_.pausePopUp_ = root;
 }
 
 void UIManager::createInGameGoonPopUp() {
@@ -154,7 +164,7 @@ void UIManager::createInGameGoonPopUp() {
     root->addChild(panel);
     auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
     root->addChild(gold);
-    inGame.goOnGoldLabel = gold;
+    playPopups_.goOnGoldLabel_ = gold;
 
     panel->addChild(at(playui::langPicture("popup/result/text_continue_"), 325, 625));
     panel->addChild(at(playui::picture("popup/result/result_time.webp"), 325, 420));
@@ -176,21 +186,21 @@ void UIManager::createInGameGoonPopUp() {
                           -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
-    inGame.goOnMenu = menu;
-    inGame.goOnBoard = panel;
-    inGame.goOnPopUp = root;
+    playPopups_.goOnMenu_ = menu;
+    playPopups_.goOnBoard_ = panel;
+    playPopups_.goOnPopUp_ = root;
 }
 
 void UIManager::createInGameResultPopUp() {
     auto scene = gameNode.lock();
     std::weak_ptr<InGameControls> weak = gameControls;
     bool stageMode = !scene || inGameMode() != GameManager::kChallengeMode;
-    inGame.resultMode = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
+    playPopups_.resultMode_ = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
-    inGame.resultGoldLabel = gold;
+    playPopups_.resultGoldLabel_ = gold;
 
     auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
                                          playui::cashHandler(weak, UIManager::kShopOpen)),
@@ -198,7 +208,7 @@ void UIManager::createInGameResultPopUp() {
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &InGameControls::rewardBtn)),
                          0, -485);
-    inGame.rewardBtn = reward;
+    playPopups_.rewardBtn_ = reward;
     auto mainBtn = placed(playui::button("popup/result/result_bt_main.webp", playui::kPressedGrey,
                                          playui::handler(weak, &InGameControls::menuBtn)),
                           -200, -185);
@@ -214,7 +224,7 @@ void UIManager::createInGameResultPopUp() {
         glow->setAnimation(0, "6.reward_result", true);
         glow->setPosition(eng::Vec2(348, 178));
     }
-    inGame.rewardGlow = glow;
+    playPopups_.rewardGlow_ = glow;
 
     std::shared_ptr<eng::Menu> menu;
     if (stageMode) {
@@ -222,17 +232,17 @@ void UIManager::createInGameResultPopUp() {
                                           playui::handler(weak, &InGameControls::nextStageBtn)),
                            175, -185);
         next->setOpacity(0);
-        inGame.nextBtn = next;
+        playPopups_.nextBtn_ = next;
         menu = eng::Menu::create({mainBtn, next, retryBtn, reward, shareBtn, goldBtn});
 
         auto title = at(playui::langPicture("popup/result/text_stage_"), 340, 915);
-        inGame.resultCaption = title;
+        playPopups_.resultCaption_ = title;
         auto clear = playui::skeleton();
         if (clear) clear->setPosition(eng::Vec2(360, 690));
-        inGame.clearAnimation = clear;
+        playPopups_.clearAnimation_ = clear;
         auto nextAnim = playui::skeleton();
         if (nextAnim) nextAnim->setPosition(eng::Vec2(535, 450));
-        inGame.nextBtnAnimation = nextAnim;
+        playPopups_.nextBtnAnimation_ = nextAnim;
 
         root->addChild(panel);
         root->addChild(title);
@@ -242,12 +252,12 @@ void UIManager::createInGameResultPopUp() {
         root->addChild(gold);
         if (nextAnim) root->addChild(nextAnim);
     } else {
-        inGame.nextBtn.reset();
-        inGame.nextBtnAnimation.reset();
-        inGame.clearAnimation.reset();
+        playPopups_.nextBtn_.reset();
+        playPopups_.nextBtnAnimation_.reset();
+        playPopups_.clearAnimation_.reset();
         menu = eng::Menu::create({mainBtn, retryBtn, reward, shareBtn, goldBtn});
         auto title = at(playui::langPicture("popup/result/text_result_"), 360, 915);
-        inGame.resultCaption = title;
+        playPopups_.resultCaption_ = title;
         root->addChild(panel);
         root->addChild(title);
         root->addChild(at(playui::picture("popup/result/result_mini_.webp"), 360, 735));
@@ -258,8 +268,8 @@ void UIManager::createInGameResultPopUp() {
         if (glow) root->addChild(glow);
         root->addChild(gold);
     }
-    inGame.resultMenu = menu;
-    inGame.resultPopUp = root;
+    playPopups_.resultMenu_ = menu;
+    playPopups_.resultPopUp_ = root;
 }
 
 namespace {
@@ -288,7 +298,7 @@ void UIManager::createInGameExitPopUp() {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeMainPopUpBtn),
                                playui::handler(weak, &InGameControls::menuBtn));
     panel->addChild(questionText(getText(1), 25, eng::Size(400, 100), 330, 250));
-    inGame.exitPopUp = panel;
+    playPopups_.exitPopUp_ = panel;
 }
 
 void UIManager::createInGameRetryPopUp() {
@@ -296,7 +306,7 @@ void UIManager::createInGameRetryPopUp() {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeRetryPopUpBtn),
                                playui::handler(weak, &InGameControls::retryBtn));
     panel->addChild(questionText(getText(2), 25, eng::Size(500, 100), 330, 250));
-    inGame.retryPopUp = panel;
+    playPopups_.retryPopUp_ = panel;
 }
 
 void UIManager::createInGmaeReviewPopUp() {
@@ -305,7 +315,7 @@ void UIManager::createInGmaeReviewPopUp() {
                                playui::handler(weak, &InGameControls::gotoReviewBtn));
     panel->addChild(questionText(getText(3), 35, eng::Size(500, 100), 330, 310));
     panel->addChild(questionText(getText(4) + getText(5), 25, eng::Size(500, 200), 330, 250));
-    inGame.reviewPopUp = panel;
+    playPopups_.reviewPopUp_ = panel;
 }
 
 void UIManager::createInGameShopPopUp() {
@@ -317,7 +327,7 @@ void UIManager::createInGameShopPopUp() {
         playui::countLabel("123456", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
         525, 1150);
     board->addChild(gold);
-    inGame.shopGoldLabel = gold;
+    playPopups_.shopGoldLabel_ = gold;
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto* player = PlayerInfo::getInstance();
@@ -335,51 +345,51 @@ void UIManager::createInGameShopPopUp() {
                            290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
-    inGame.shopMenu = menu;
-    inGame.shopPopUp = board;
+    playPopups_.shopMenu_ = menu;
+    playPopups_.shopPopUp_ = board;
 }
 
 void UIManager::createTutorialPopUp() {
     std::weak_ptr<InGameControls> weak = gameControls;
     auto root = playui::skeleton("spine/tutorial.json", "spine/tutorial.atlas");
     if (!root) {
-        inGame.tutorialPopUp.reset();
+        playPopups_.tutorialPopUp_.reset();
         return;
     }
     root->setPosition(eng::Vec2(360, 640));
     auto text = placed(playui::label("", 25, eng::Size(400, 100)), 0, -200);
     text->setColor(kQuestionText);
     root->addChild(text);
-    inGame.tutorialLabel = text;
+    playPopups_.tutorialLabel_ = text;
     auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey,
                                        playui::handler(weak, &InGameControls::tutorialBtn)),
                         -50, -325);
     root->addChild(eng::Menu::create({close}));
-    inGame.tutorialPopUp = root;
+    playPopups_.tutorialPopUp_ = root;
 }
 
 void UIManager::inGameDim() {
     if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
+    auto dim = playHud_.dimmer_.lock();
     if (!dim || dim->getOpacity() == kDimmed) return;
     dim->setOpacity(kDimmed);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(false);
+    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(false);
 }
 
 void UIManager::inGameUndim() {
     if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
+    auto dim = playHud_.dimmer_.lock();
     if (!dim || dim->getOpacity() == 0) return;
     dim->setOpacity(0);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(true);
+    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(true);
 }
 
 void UIManager::onInGamePopUpBG(bool dimIt) {
     if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
+    auto dim = playHud_.dimmer_.lock();
     if (!dim || dim->getOpacity() == kDimmed) return;
     if (dimIt) dim->setOpacity(kDimmed);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(false);
+    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(false);
 }
 
 void UIManager::offInGamePopUpBG() { inGameUndim(); }
@@ -401,18 +411,18 @@ bool UIManager::closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool und
     return true;
 }
 
-void UIManager::openInGamePausePopUp() { openInGameRoot(inGame.pausePopUp, kPopupZ, true); }
-void UIManager::closeInGamePausePopUp() { closeInGameRoot(inGame.pausePopUp, true); }
+void UIManager::openInGamePausePopUp() { openInGameRoot(playPopups_.pausePopUp_, kPopupZ, true); }
+void UIManager::closeInGamePausePopUp() { closeInGameRoot(playPopups_.pausePopUp_, true); }
 
 void UIManager::openInGameGoOnPopUp() {
-    if (openInGameRoot(inGame.goOnPopUp, kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
+    if (openInGameRoot(playPopups_.goOnPopUp_, kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
 }
-void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(inGame.goOnPopUp, true); }
+void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(playPopups_.goOnPopUp_, true); }
 
 void UIManager::openInGameResultPopUp() {
     auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || !inGame.resultPopUp) return;
-    if (inGame.resultPopUp->getParent() != scene.get()) scene->addChild(inGame.resultPopUp, kPopupZ);
+    if (!scene || !playui::playSceneCurrent() || !playPopups_.resultPopUp_) return;
+    if (playPopups_.resultPopUp_->getParent() != scene.get()) scene->addChild(playPopups_.resultPopUp_, kPopupZ);
     inGameDim();
     if (PlayerInfo::getInstance()->rewardAdReady) {
         inGameRewardBtnOn();
@@ -420,55 +430,55 @@ void UIManager::openInGameResultPopUp() {
         inGameRewardBtnOff();
     }
     if (inGameMode() != GameManager::kStageMode) return;
-    auto next = inGame.nextBtn.lock();
-    auto nextAnim = inGame.nextBtnAnimation.lock();
+    auto next = playPopups_.nextBtn_.lock();
+    auto nextAnim = playPopups_.nextBtnAnimation_.lock();
     if (nextAnim && nextAnim->hasAnimation("5.result_next")) {
         nextAnim->setAnimation(0, "5.result_next", true);
         if (next && next->getOpacity() != 0) next->setOpacity(0);
     } else if (next) {
         next->setOpacity(255);
     }
-    if (auto clear = inGame.clearAnimation.lock()) clear->setAnimation(0, "3.result_clear", false);
+    if (auto clear = playPopups_.clearAnimation_.lock()) clear->setAnimation(0, "3.result_clear", false);
 }
 
 void UIManager::closeInGameResultPopUp() {
     auto scene = gameNode.lock();
-    auto root = inGame.resultPopUp;
+    auto root = playPopups_.resultPopUp_;
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
     if (inGameMode() == GameManager::kStageMode) {
-        if (auto nextAnim = inGame.nextBtnAnimation.lock()) nextAnim->stopAllActions();
+        if (auto nextAnim = playPopups_.nextBtnAnimation_.lock()) nextAnim->stopAllActions();
     }
     root->removeFromParentAndCleanup(true);
     inGameUndim();
 }
 
-void UIManager::openInGameExitPopUp() { openInGameRoot(inGame.exitPopUp, kPopupZ, true); }
-void UIManager::closeInGameExitPopUp() { closeInGameRoot(inGame.exitPopUp, true); }
-void UIManager::openInGameRetryPopUp() { openInGameRoot(inGame.retryPopUp, kPopupZ, true); }
-void UIManager::closeInGameRetryPopUp() { closeInGameRoot(inGame.retryPopUp, true); }
-void UIManager::openInGameReviewPopUp() { openInGameRoot(inGame.reviewPopUp, kPopupZ, true); }
-void UIManager::closeInGameReviewPopUp() { closeInGameRoot(inGame.reviewPopUp, true); }
+void UIManager::openInGameExitPopUp() { openInGameRoot(playPopups_.exitPopUp_, kPopupZ, true); }
+void UIManager::closeInGameExitPopUp() { closeInGameRoot(playPopups_.exitPopUp_, true); }
+void UIManager::openInGameRetryPopUp() { openInGameRoot(playPopups_.retryPopUp_, kPopupZ, true); }
+void UIManager::closeInGameRetryPopUp() { closeInGameRoot(playPopups_.retryPopUp_, true); }
+void UIManager::openInGameReviewPopUp() { openInGameRoot(playPopups_.reviewPopUp_, kPopupZ, true); }
+void UIManager::closeInGameReviewPopUp() { closeInGameRoot(playPopups_.reviewPopUp_, true); }
 
 void UIManager::openInGameShopPopUp() {
-    if (openInGameRoot(inGame.shopPopUp, kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
+    if (openInGameRoot(playPopups_.shopPopUp_, kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
 }
-void UIManager::closeInGameShopPopUp() { closeInGameRoot(inGame.shopPopUp, false); }
+void UIManager::closeInGameShopPopUp() { closeInGameRoot(playPopups_.shopPopUp_, false); }
 
 void UIManager::openTutorialPopUp(int step) {
     auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || step < 0 || step > 2) return;
     inGameDim();
     static const char* const kAnimations[] = {"tutorial_1", "tutorial_2", "tutorial_3"};
-    auto root = inGame.tutorialPopUp;
+    auto root = playPopups_.tutorialPopUp_;
     if (root) root->setAnimation(0, kAnimations[step], true);
-    if (auto text = inGame.tutorialLabel.lock()) text->setString(getText(7 + step));
+    if (auto text = playPopups_.tutorialLabel_.lock()) text->setString(getText(7 + step));
     PlayerInfo::getInstance()->tutorial[static_cast<size_t>(step)] = true;
     if (root && root->getParent() != scene.get()) scene->addChild(root, kPopupZ);
 }
 
 void UIManager::closeTutorialPopUp() {
     auto scene = gameNode.lock();
-    auto root = inGame.tutorialPopUp;
+    auto root = playPopups_.tutorialPopUp_;
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
     inGameUndim();
     root->removeFromParentAndCleanup(true);
@@ -482,7 +492,7 @@ void UIManager::openNextRound() {
     banner->setAnimation(0, "8.round", false);
     banner->setPosition(eng::Vec2(360, 640));
     banner->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    inGame.nextRoundBanner = banner;
+    playHud_.nextRoundBanner_ = banner;
     scene->addChild(banner, kOverPopupZ);
 
     // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
@@ -505,14 +515,14 @@ void UIManager::openNextRound() {
     mark->runAction(eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
                                            eng::ScaleTo::create(0.15f, 1.0f), eng::DelayTime::create(0.65f),
                                            eng::ScaleTo::create(0.3f, 1.1f)}));
-    inGame.nextRoundMark = mark;
+    playHud_.nextRoundMark_ = mark;
     scene->addChild(mark, kOverPopupZ);
 }
 
 void UIManager::closeNextRound() {
     auto scene = gameNode.lock();
-    auto banner = inGame.nextRoundBanner.lock();
-    if (auto mark = inGame.nextRoundMark.lock(); mark && playui::playSceneCurrent())
+    auto banner = playHud_.nextRoundBanner_.lock();
+    if (auto mark = playHud_.nextRoundMark_.lock(); mark && playui::playSceneCurrent())
         mark->removeFromParentAndCleanup(true);
     if (!playui::playSceneCurrent() || !scene || !banner || !banner->isRunning()) return;
     banner->stopAllActions();
@@ -533,11 +543,15 @@ void swapPictures(const std::weak_ptr<eng::MenuItemSprite>& handle, const std::s
 
 }  // namespace
 
-void UIManager::onInGameBgm() { swapPictures(inGame.bgmBtn, inGame.bgmOffPicture, "main/side/side_option_bgm_off_"); }
-void UIManager::offInGameBgm() { swapPictures(inGame.bgmBtn, inGame.bgmOnPicture, "main/side/side_option_bgm_on_"); }
+void UIManager::onInGameBgm() {
+    swapPictures(playPopups_.bgmBtn_, playPopups_.bgmOffPicture_, "main/side/side_option_bgm_off_");
+}
+void UIManager::offInGameBgm() {
+    swapPictures(playPopups_.bgmBtn_, playPopups_.bgmOnPicture_, "main/side/side_option_bgm_on_");
+}
 void UIManager::onInGameEffect() {
-    swapPictures(inGame.effectBtn, inGame.effectOffPicture, "main/side/side_option_effect_off_");
+    swapPictures(playPopups_.effectBtn_, playPopups_.effectOffPicture_, "main/side/side_option_effect_off_");
 }
 void UIManager::offInGameEffect() {
-    swapPictures(inGame.effectBtn, inGame.effectOnPicture, "main/side/side_option_effect_on_");
+    swapPictures(playPopups_.effectBtn_, playPopups_.effectOnPicture_, "main/side/side_option_effect_on_");
 }

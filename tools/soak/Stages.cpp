@@ -105,13 +105,14 @@ void StageRun::answerInterruptions() {
     GameScene* game = driver.gameScene();
     if (!game) return;
     auto* ui = UIManager::getInstance();
-    if (game->popupState == GameScene::kPopupReview && ui->inGame.reviewPopUp && onScreen(*ui->inGame.reviewPopUp)) {
+    if (game->popupState == GameScene::kPopupReview && ui->playPopups().reviewPopUp() &&
+        onScreen(*ui->playPopups().reviewPopUp())) {
         // A player who is asked for a review declines and plays on.
-        if (tapItem(ui->inGame.reviewPopUp, 0, "the review question's no")) ++reviews;
-    } else if (game->popupState == GameScene::kPopupTutorial && ui->inGame.tutorialPopUp &&
-               onScreen(*ui->inGame.tutorialPopUp)) {
+        if (tapItem(ui->playPopups().reviewPopUp(), 0, "the review question's no")) ++reviews;
+    } else if (game->popupState == GameScene::kPopupTutorial && ui->playPopups().tutorialPopUp() &&
+               onScreen(*ui->playPopups().tutorialPopUp())) {
         driver.seconds(0.5);
-        if (tapItem(ui->inGame.tutorialPopUp, 0, "the tutorial's close button")) ++tutorials;
+        if (tapItem(ui->playPopups().tutorialPopUp(), 0, "the tutorial's close button")) ++tutorials;
     }
 }
 
@@ -289,7 +290,7 @@ bool StageRun::goOn(int stage, bool viaMenu) {
     auto* ui = UIManager::getInstance();
     driver.seconds(1.0);  // the result popup's buttons come in
     if (viaMenu) {
-        if (!tapItem(ui->inGame.resultPopUp, 0, "result popup's menu button")) return false;
+        if (!tapItem(ui->playPopups().resultPopUp(), 0, "result popup's menu button")) return false;
         if (!driver.waitUntil(
                 [this] {
                     answerInterruptions();
@@ -299,7 +300,7 @@ bool StageRun::goOn(int stage, bool viaMenu) {
             return fail("the result popup's menu button did not lead to the menu");
         return reachMenu() && chooseStage(stage + 1);
     }
-    auto next = ui->inGame.nextBtn.lock();
+    auto next = ui->playPopups().nextBtn();
     if (!next || !onScreen(*next)) return fail("no next button on the result popup");
     driver.tap(screenCentre(*next));
     if (!driver.waitUntil(
@@ -318,7 +319,7 @@ bool StageRun::lastNextButton() {
     const std::string line = "<GameScene::nextStage>File Null";
     driver.watchLine(line);
     driver.seconds(1.0);
-    auto next = UIManager::getInstance()->inGame.nextBtn.lock();
+    auto next = UIManager::getInstance()->playPopups().nextBtn();
     if (!next || !onScreen(*next)) return fail("no next button on the last result popup");
     driver.tap(screenCentre(*next));
     driver.seconds(2.0);

@@ -1,0 +1,69 @@
+// The play screen's heads-up display: its buttons, dimmer, hint icon and trail, clock bar, captions,
+// round banner, celebration effect and the number rows on the play layer.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+#include "game/ui/NumberDisplay.h"
+
+class UIManager;
+
+// The scene graph owns every node; these handles only find them again.
+class PlayHud {
+public:
+    PlayHud();
+
+    // The hint icon follows the board: it pauses, resumes and stops with it.
+    void pauseHintIcon();
+    void resumeHintIcon();
+    void stopHintIcon();
+    void placeHintIcon(eng::Vec2 point);
+    // The challenge clock's bar, cut to `width`.
+    void setTimerBar(float width, float height);
+
+    // Read-only handles for checks of the built screen.
+    std::shared_ptr<eng::Menu> hudMenu() const { return hudMenu_.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> undoBtn() const { return undoBtn_.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> resetBtn() const { return resetBtn_.lock(); }
+    std::shared_ptr<eng::Menu> dimmer() const { return dimmer_.lock(); }
+    std::shared_ptr<eng::Sprite> hintIcon() const { return hintIcon_.lock(); }
+    std::shared_ptr<eng::Sprite> timerBar() const { return timerBar_.lock(); }
+    std::shared_ptr<eng::Sprite> stageCaption() const { return stageCaption_.lock(); }
+    std::shared_ptr<eng::Sprite> roundCaption() const { return roundCaption_.lock(); }
+    std::shared_ptr<eng::SkeletonAnimation> endStageEffect() const { return endStageEffect_.lock(); }
+    std::shared_ptr<eng::SkeletonAnimation> nextRoundBanner() const { return nextRoundBanner_.lock(); }
+    std::shared_ptr<eng::Node> nextRoundMark() const { return nextRoundMark_.lock(); }
+    const NumberDisplay& stageNumber() const { return stageNumber_; }
+    const NumberDisplay& roundNumber() const { return roundNumber_; }
+    const NumberDisplay& score() const { return score_; }
+    const NumberDisplay& bestScore() const { return bestScore_; }
+    const NumberDisplay& hintGold() const { return hintGold_; }
+    const std::vector<std::weak_ptr<eng::Sprite>>& hintTrail() const { return hintTrail_; }
+
+private:
+    // The interface manager's builders fill the handles in.
+    friend class UIManager;
+
+    std::weak_ptr<eng::Menu> hudMenu_;
+    std::weak_ptr<eng::MenuItemSprite> undoBtn_;
+    std::weak_ptr<eng::MenuItemSprite> resetBtn_;
+    std::weak_ptr<eng::Menu> dimmer_;
+    std::weak_ptr<eng::Sprite> hintIcon_;
+    std::weak_ptr<eng::Sprite> timerBar_;
+    std::weak_ptr<eng::Sprite> stageCaption_;
+    std::weak_ptr<eng::Sprite> roundCaption_;
+    std::weak_ptr<eng::SkeletonAnimation> endStageEffect_;
+    std::weak_ptr<eng::SkeletonAnimation> nextRoundBanner_;
+    std::weak_ptr<eng::Node> nextRoundMark_;
+    NumberDisplay stageNumber_;
+    NumberDisplay roundNumber_;
+    NumberDisplay score_;
+    NumberDisplay bestScore_;
+    NumberDisplay hintGold_;
+    // The strips the walking hint leaves on the lines it has walked, until it stops.
+    std::vector<std::weak_ptr<eng::Sprite>> hintTrail_;
+};

@@ -1,0 +1,101 @@
+// The play screen's popups: pause, go-on, result, exit, retry, review, shop and tutorial, with their
+// menus, switches, gold labels and number rows.
+#pragma once
+#include <memory>
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+#include "game/ui/NumberDisplay.h"
+
+class UIManager;
+
+// The popup roots and the four sound-switch pictures are held while detached, until the next play
+// screen is built; every other node is the scene graph's and only found again here.
+class PlayPopups {
+public:
+    enum class Popup { Pause, GoOn, Result, Exit, Retry, Review, Shop, Tutorial };
+
+    PlayPopups();
+
+    // Holds or frees the buttons of the result or go-on popup while another popup lies over it.
+    void holdMenu(Popup popup, bool held);
+    // The result popup's reward-ad button, while it is not greyed out.
+    bool rewardOffered() const;
+
+    // Read-only handles for checks of the built screen.
+    std::shared_ptr<eng::MenuItemSprite> bgmBtn() const { return bgmBtn_.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> effectBtn() const { return effectBtn_.lock(); }
+    std::shared_ptr<eng::Menu> pauseMenu() const { return pauseMenu_.lock(); }
+    std::shared_ptr<eng::Menu> goOnMenu() const { return goOnMenu_.lock(); }
+    std::shared_ptr<eng::Node> goOnBoard() const { return goOnBoard_.lock(); }
+    std::shared_ptr<eng::Menu> resultMenu() const { return resultMenu_.lock(); }
+    std::shared_ptr<eng::Menu> shopMenu() const { return shopMenu_.lock(); }
+    std::shared_ptr<eng::Sprite> resultCaption() const { return resultCaption_.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> rewardBtn() const { return rewardBtn_.lock(); }
+    std::shared_ptr<eng::SkeletonAnimation> rewardGlow() const { return rewardGlow_.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> nextBtn() const { return nextBtn_.lock(); }
+    std::shared_ptr<eng::SkeletonAnimation> nextBtnAnimation() const { return nextBtnAnimation_.lock(); }
+    std::shared_ptr<eng::SkeletonAnimation> clearAnimation() const { return clearAnimation_.lock(); }
+    std::shared_ptr<eng::Label> tutorialLabel() const { return tutorialLabel_.lock(); }
+    std::shared_ptr<eng::Label> goOnGoldLabel() const { return goOnGoldLabel_.lock(); }
+    std::shared_ptr<eng::Label> resultGoldLabel() const { return resultGoldLabel_.lock(); }
+    std::shared_ptr<eng::Label> shopGoldLabel() const { return shopGoldLabel_.lock(); }
+    const std::shared_ptr<eng::Node>& pausePopUp() const { return pausePopUp_; }
+    const std::shared_ptr<eng::Node>& goOnPopUp() const { return goOnPopUp_; }
+    const std::shared_ptr<eng::Node>& resultPopUp() const { return resultPopUp_; }
+    const std::shared_ptr<eng::Node>& exitPopUp() const { return exitPopUp_; }
+    const std::shared_ptr<eng::Node>& retryPopUp() const { return retryPopUp_; }
+    const std::shared_ptr<eng::Node>& reviewPopUp() const { return reviewPopUp_; }
+    const std::shared_ptr<eng::Node>& shopPopUp() const { return shopPopUp_; }
+    const std::shared_ptr<eng::SkeletonAnimation>& tutorialPopUp() const { return tutorialPopUp_; }
+    const std::shared_ptr<eng::Sprite>& bgmOnPicture() const { return bgmOnPicture_; }
+    const std::shared_ptr<eng::Sprite>& bgmOffPicture() const { return bgmOffPicture_; }
+    const std::shared_ptr<eng::Sprite>& effectOnPicture() const { return effectOnPicture_; }
+    const std::shared_ptr<eng::Sprite>& effectOffPicture() const { return effectOffPicture_; }
+    const NumberDisplay& resultStage() const { return resultStage_; }
+    const NumberDisplay& resultScore() const { return resultScore_; }
+    const NumberDisplay& resultGold() const { return resultGold_; }
+    const NumberDisplay& goOnGold() const { return goOnGold_; }
+    int resultMode() const { return resultMode_; }
+
+private:
+    // The interface manager's builders fill the handles in.
+    friend class UIManager;
+
+    std::weak_ptr<eng::MenuItemSprite> bgmBtn_;
+    std::weak_ptr<eng::MenuItemSprite> effectBtn_;
+    std::weak_ptr<eng::Menu> pauseMenu_;
+    std::weak_ptr<eng::Menu> goOnMenu_;
+    std::weak_ptr<eng::Node> goOnBoard_;
+    std::weak_ptr<eng::Menu> resultMenu_;
+    std::weak_ptr<eng::Menu> shopMenu_;
+    std::weak_ptr<eng::Sprite> resultCaption_;
+    std::weak_ptr<eng::MenuItemSprite> rewardBtn_;
+    std::weak_ptr<eng::SkeletonAnimation> rewardGlow_;
+    std::weak_ptr<eng::MenuItemSprite> nextBtn_;
+    std::weak_ptr<eng::SkeletonAnimation> nextBtnAnimation_;
+    std::weak_ptr<eng::SkeletonAnimation> clearAnimation_;
+    std::weak_ptr<eng::Label> tutorialLabel_;
+    std::weak_ptr<eng::Label> goOnGoldLabel_;
+    std::weak_ptr<eng::Label> resultGoldLabel_;
+    std::weak_ptr<eng::Label> shopGoldLabel_;
+    std::shared_ptr<eng::Node> pausePopUp_;
+    std::shared_ptr<eng::Node> goOnPopUp_;
+    std::shared_ptr<eng::Node> resultPopUp_;
+    std::shared_ptr<eng::Node> exitPopUp_;
+    std::shared_ptr<eng::Node> retryPopUp_;
+    std::shared_ptr<eng::Node> reviewPopUp_;
+    std::shared_ptr<eng::Node> shopPopUp_;
+    std::shared_ptr<eng::SkeletonAnimation> tutorialPopUp_;
+    std::shared_ptr<eng::Sprite> bgmOnPicture_;
+    std::shared_ptr<eng::Sprite> bgmOffPicture_;
+    std::shared_ptr<eng::Sprite> effectOnPicture_;
+    std::shared_ptr<eng::Sprite> effectOffPicture_;
+    NumberDisplay resultStage_;
+    NumberDisplay resultScore_;
+    NumberDisplay resultGold_;
+    NumberDisplay goOnGold_;
+    int resultMode_ = 0;  // the game mode the result popup was laid out for
+};
