@@ -61,6 +61,8 @@ public:
     // Texts (the language file's first ten non-empty lines).
     void getTex();
     const std::string& getText(int index) const;
+    // Puts one text in place of the file's, for a caller that needs a known wording.
+    void setText(int index, const std::string& text);
 
     // Main menu: the stage list, the bars and their buttons, and the popups of the menu.
     // The open/close operations do nothing unless the main menu is registered and on screen.
@@ -197,8 +199,6 @@ public:
     EditorScreen& editorScreen() { return editorScreen_; }
     const EditorScreen& editorScreen() const { return editorScreen_; }
 
-    std::array<std::string, kTextCount> texts;
-
 private:
     UIManager() = default;
 
@@ -225,6 +225,7 @@ private:
     EditorScreen editorScreen_;
     PlayHud playHud_;
     PlayPopups playPopups_;
+    std::array<std::string, kTextCount> texts;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<eng::Node> gameNode;
