@@ -24,6 +24,24 @@ public:
     void placeHintIcon(eng::Vec2 point);
     // The challenge clock's bar, cut to `width`.
     void setTimerBar(float width, float height);
+    // The icon breathes while shown; hiding it also fades the trail.
+    void showHintIcon();
+    void hideHintIcon();
+    void moveHintIcon(eng::Vec2 point);
+    // A faint strip on a line the hint walks, laid on `scene`; the strips fade when the icon is put away.
+    void addHintTrail(eng::Node& scene, eng::Vec2 from, eng::Vec2 to);
+    void fadeHintTrail();
+    // The stroke is stuck: undo and reset pulse until the cue is stopped.
+    void startDeadEndCue();
+    void stopDeadEndCue();
+    // The number rows; with no scene a row only drops its stale glyphs.
+    void setStage(const std::shared_ptr<eng::Node>& scene, int stage);
+    void setRound(const std::shared_ptr<eng::Node>& scene, int round, int roundCount);
+    void setScore(const std::shared_ptr<eng::Node>& scene, int score);
+    void setBestScore(const std::shared_ptr<eng::Node>& scene, int score);
+    void setHintGold(const std::shared_ptr<eng::Node>& scene, int price);
+    // Forgets every row's glyphs without touching them (their scene is gone).
+    void forgetRows();
 
     // Read-only handles for checks of the built screen.
     std::shared_ptr<eng::Menu> hudMenu() const { return hudMenu_.lock(); }

@@ -23,6 +23,11 @@ public:
     void holdMenu(Popup popup, bool held);
     // The result popup's reward-ad button, while it is not greyed out.
     bool rewardOffered() const;
+    // Lights or greys the reward-ad button and its glow.
+    void offerReward(bool offered);
+    void setGoOnGold(int price);
+    // The gold labels of the go-on, result and shop popups.
+    void showGold(int gold);
 
     // Read-only handles for checks of the built screen.
     std::shared_ptr<eng::MenuItemSprite> bgmBtn() const { return bgmBtn_.lock(); }

@@ -203,24 +203,16 @@ void UIManager::endStageEffectOff() {
     playHud_.endStageEffect_.reset();
 }
 
-void UIManager::inGameRewardBtnOff() {
-    if (auto b = playPopups_.rewardBtn_.lock()) {
-        b->setColor(eng::Color3B::GRAY);
-        b->setEnabled(false);
+void PlayPopups::offerReward(bool offered) {
+    if (auto b = rewardBtn_.lock()) {
+        b->setColor(offered ? eng::Color3B::WHITE : eng::Color3B::GRAY);
+        b->setEnabled(offered);
     }
-    if (auto glow = playPopups_.rewardGlow_.lock()) glow->setOpacity(0);
+    if (auto glow = rewardGlow_.lock()) glow->setOpacity(offered ? 255 : 0);
 }
 
-void UIManager::inGameRewardBtnOn() {
-    if (auto b = playPopups_.rewardBtn_.lock()) {
-        b->setColor(eng::Color3B::WHITE);
-        b->setEnabled(true);
-    }
-    if (auto glow = playPopups_.rewardGlow_.lock()) glow->setOpacity(255);
-}
-
-void UIManager::onHintIcon() {
-    auto icon = playHud_.hintIcon_.lock();
+void PlayHud::showHintIcon() {
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(255);
     auto in = eng::EaseIn::create(eng::FadeIn::create(0.9f), 0.5f);
@@ -228,9 +220,9 @@ void UIManager::onHintIcon() {
     icon->runAction(eng::RepeatForever::create(eng::Sequence::create({in, out})));
 }
 
-void UIManager::offHintIcon() {
+void PlayHud::hideHintIcon() {
     fadeHintTrail();
-    auto icon = playHud_.hintIcon_.lock();
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(0);
     icon->stopAllActions();
@@ -245,9 +237,7 @@ constexpr float kHintTrailFadeOut = 1.2f;
 constexpr eng::Color3B kHintTrailTint{255, 92, 186};
 }  // namespace
 
-void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent()) return;
+void PlayHud::addHintTrail(eng::Node& scene, eng::Vec2 from, eng::Vec2 to) {
     // A faint strip of the finished lines' picture along the walked line, under the pins.
     auto strip = playui::picture("inGame/ingame_line.webp");
     float length = from.distance(to);
@@ -258,22 +248,22 @@ void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
     strip->setColor(kHintTrailTint);
     strip->setOpacity(0);
     strip->runAction(eng::FadeTo::create(kHintTrailFadeIn, kHintTrailOpacity));
-    scene->addChild(strip, kHintTrailZ);
-    playHud_.hintTrail_.push_back(strip);
+    scene.addChild(strip, kHintTrailZ);
+    hintTrail_.push_back(strip);
 }
 
-void UIManager::fadeHintTrail() {
-    for (auto& handle : playHud_.hintTrail_) {
+void PlayHud::fadeHintTrail() {
+    for (auto& handle : hintTrail_) {
         auto strip = handle.lock();
         if (!strip) continue;
         strip->stopAllActions();
         strip->runAction(eng::Sequence::create({eng::FadeTo::create(kHintTrailFadeOut, 0), eng::RemoveSelf::create()}));
     }
-    playHud_.hintTrail_.clear();
+    hintTrail_.clear();
 }
 
-void UIManager::actionHintIcon(eng::Vec2 point) {
-    auto icon = playHud_.hintIcon_.lock();
+void PlayHud::moveHintIcon(eng::Vec2 point) {
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->runAction(eng::EaseSineInOut::create(eng::MoveTo::create(0.5f, point)));
 }
@@ -288,8 +278,8 @@ constexpr float kGlowHalfSeconds = 0.45f;
 constexpr uint8_t kGlowDim = 90;
 }  // namespace
 
-void UIManager::startDeadEndCue() {
-    for (const auto& handle : {playHud_.undoBtn_, playHud_.resetBtn_}) {
+void PlayHud::startDeadEndCue() {
+    for (const auto& handle : {undoBtn_, resetBtn_}) {
         auto b = handle.lock();
         if (!b || !b->isRunning()) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -299,7 +289,7 @@ void UIManager::startDeadEndCue() {
         pulse->setTag(kDeadEndPulseTag);
         b->runAction(pulse);
     }
-    auto undo = playHud_.undoBtn_.lock();
+    auto undo = undoBtn_.lock();
     if (!undo || !undo->isRunning() || undo->getChildByName(kUndoGlowName)) return;
     auto glow = playui::picture("inGame/ingame_bt_glow.webp");
     glow->setName(kUndoGlowName);
@@ -312,8 +302,8 @@ void UIManager::startDeadEndCue() {
     undo->addChild(glow, -1);
 }
 
-void UIManager::stopDeadEndCue() {
-    for (const auto& handle : {playHud_.undoBtn_, playHud_.resetBtn_}) {
+void PlayHud::stopDeadEndCue() {
+    for (const auto& handle : {undoBtn_, resetBtn_}) {
         auto b = handle.lock();
         if (!b) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -333,44 +323,39 @@ static void clearPlayRow(NumberDisplay& d, bool registered) {
     }
 }
 
-void UIManager::setStage(int stage) {
-    auto scene = gameNode.lock();
-    clearPlayRow(playHud_.stageNumber_, static_cast<bool>(scene));
+void PlayHud::setStage(const std::shared_ptr<eng::Node>& scene, int stage) {
+    clearPlayRow(stageNumber_, static_cast<bool>(scene));
     std::string text = decimal(stage);
     if (text.size() > kMaxStageDigits) return;
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = playHud_.stageCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
+    if (auto caption = stageCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
     if (!scene) return;
-    playHud_.stageNumber_.draw(*scene, text);
-    auto glyphs = playHud_.stageNumber_.glyphs();
+    stageNumber_.draw(*scene, text);
+    auto glyphs = stageNumber_.glyphs();
     for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i]->setName("inGameStageTexts" + std::to_string(i));
 }
 
-void UIManager::setRound(int round, int roundCount) {
-    auto scene = gameNode.lock();
-    clearPlayRow(playHud_.roundNumber_, static_cast<bool>(scene));
+void PlayHud::setRound(const std::shared_ptr<eng::Node>& scene, int round, int roundCount) {
+    clearPlayRow(roundNumber_, static_cast<bool>(scene));
     std::string text = decimal(round) + "/" + decimal(roundCount);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = playHud_.roundCaption_.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
-    if (scene) playHud_.roundNumber_.draw(*scene, text);
+    if (auto caption = roundCaption_.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
+    if (scene) roundNumber_.draw(*scene, text);
 }
 
-void UIManager::setScore(int value) {
-    auto scene = gameNode.lock();
-    clearPlayRow(playHud_.score_, static_cast<bool>(scene));
-    if (scene) playHud_.score_.draw(*scene, decimal(value));
+void PlayHud::setScore(const std::shared_ptr<eng::Node>& scene, int value) {
+    clearPlayRow(score_, static_cast<bool>(scene));
+    if (scene) score_.draw(*scene, decimal(value));
 }
 
-void UIManager::setBestScore(int value) {
-    auto scene = gameNode.lock();
-    clearPlayRow(playHud_.bestScore_, static_cast<bool>(scene));
-    if (scene) playHud_.bestScore_.draw(*scene, decimal(value));
+void PlayHud::setBestScore(const std::shared_ptr<eng::Node>& scene, int value) {
+    clearPlayRow(bestScore_, static_cast<bool>(scene));
+    if (scene) bestScore_.draw(*scene, decimal(value));
 }
 
-void UIManager::setInGameHintGold(int price) {
-    auto scene = gameNode.lock();
-    clearPlayRow(playHud_.hintGold_, static_cast<bool>(scene));
-    if (scene) playHud_.hintGold_.draw(*scene, decimal(price));
+void PlayHud::setHintGold(const std::shared_ptr<eng::Node>& scene, int price) {
+    clearPlayRow(hintGold_, static_cast<bool>(scene));
+    if (scene) hintGold_.draw(*scene, decimal(price));
 }
 
 void UIManager::setResult(int stage) {
@@ -399,30 +384,58 @@ void UIManager::setResult(int value, int gold, bool isBest) {
     playPopups_.resultGold_.draw(*playPopups_.resultPopUp_, decimal(gold));
 }
 
-void UIManager::setResultGoOnGold(int price) {
-    auto board = playPopups_.goOnBoard_.lock();
-    if (!gameNode.lock() || !playui::playSceneCurrent() || !board) return;
-    playPopups_.goOnGold_.clear(false);
-    playPopups_.goOnGold_.draw(*board, decimal(price));
+void PlayPopups::setGoOnGold(int price) {
+    auto board = goOnBoard_.lock();
+    if (!board) return;
+    goOnGold_.clear(false);
+    goOnGold_.draw(*board, decimal(price));
 }
 
-void UIManager::resetAllTexts() {
-    playHud_.stageNumber_.forget();
-    playHud_.hintGold_.forget();
-    playHud_.roundNumber_.forget();
-    playHud_.bestScore_.forget();
-    playHud_.score_.forget();
+void PlayHud::forgetRows() {
+    stageNumber_.forget();
+    hintGold_.forget();
+    roundNumber_.forget();
+    bestScore_.forget();
+    score_.forget();
 }
 
-void UIManager::changeInGameGoldLabel() {
-    if (!playui::playSceneCurrent() || !hasInGameScene()) return;
-    std::string gold = decimal(PlayerInfo::getInstance()->gold);
-    for (auto* handle : {&playPopups_.goOnGoldLabel_, &playPopups_.resultGoldLabel_, &playPopups_.shopGoldLabel_}) {
-        if (auto l = handle->lock()) l->setString(gold);
+void PlayPopups::showGold(int gold) {
+    std::string text = decimal(gold);
+    for (auto* handle : {&goOnGoldLabel_, &resultGoldLabel_, &shopGoldLabel_}) {
+        if (auto l = handle->lock()) l->setString(text);
     }
 }
 
 int32_t UIManager::inGameMode() const {
     auto controls = gameControls.lock();
     return controls ? controls->gameMode : puzzle::kNone;
+}
+
+void UIManager::onHintIcon() { playHud_.showHintIcon(); }
+void UIManager::offHintIcon() { playHud_.hideHintIcon(); }
+void UIManager::actionHintIcon(eng::Vec2 point) { playHud_.moveHintIcon(point); }
+void UIManager::fadeHintTrail() { playHud_.fadeHintTrail(); }
+
+void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
+    auto scene = gameNode.lock();
+    if (scene && playui::playSceneCurrent()) playHud_.addHintTrail(*scene, from, to);
+}
+
+void UIManager::startDeadEndCue() { playHud_.startDeadEndCue(); }
+void UIManager::stopDeadEndCue() { playHud_.stopDeadEndCue(); }
+void UIManager::setStage(int stage) { playHud_.setStage(gameNode.lock(), stage); }
+void UIManager::setRound(int round, int roundCount) { playHud_.setRound(gameNode.lock(), round, roundCount); }
+void UIManager::setScore(int score) { playHud_.setScore(gameNode.lock(), score); }
+void UIManager::setBestScore(int score) { playHud_.setBestScore(gameNode.lock(), score); }
+void UIManager::setInGameHintGold(int price) { playHud_.setHintGold(gameNode.lock(), price); }
+void UIManager::resetAllTexts() { playHud_.forgetRows(); }
+void UIManager::inGameRewardBtnOff() { playPopups_.offerReward(false); }
+void UIManager::inGameRewardBtnOn() { playPopups_.offerReward(true); }
+
+void UIManager::setResultGoOnGold(int price) {
+    if (gameNode.lock() && playui::playSceneCurrent()) playPopups_.setGoOnGold(price);
+}
+
+void UIManager::changeInGameGoldLabel() {
+    if (playui::playSceneCurrent() && hasInGameScene()) playPopups_.showGold(PlayerInfo::getInstance()->gold);
 }
