@@ -14,6 +14,9 @@ function(bw_include_tree target)
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${tree}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${target} PUBLIC ${tree})
+    # Headers seen through a tree keep their source path in the output (sanitizer reports, debug
+    # information, __FILE__), so no path of the build folder is compiled into a program.
+    target_compile_options(${target} PUBLIC -ffile-prefix-map=${tree}/=${PROJECT_SOURCE_DIR}/)
 endfunction()
 
 # bw_front_end(target): for a front end (desktop/, android/, web/, one folder beside game/). The target

@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/board/GameManager.h"
@@ -84,6 +85,15 @@ void MainScene::onEnter() {
     touch->swallowTouches = true;
     eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), shared_from_this());
+    // Keyboard play: the arrows move between the stage buttons the list shows now.
+    eng::KeyNavigator::getInstance().setTargets(
+        shared_from_this(),
+        [weak] {
+            auto scene = weak.lock();
+            if (!scene || scene->popupState != kNoPopup) return std::vector<eng::Rect>{};
+            return screen().shownStageBoxes();
+        },
+        eng::KeyScroll{MainMenuScreen::stageListBox(), MainMenuScreen::kStageRowHeight});
 }
 
 void MainScene::openRewardPopUp(int amount) {

@@ -1,6 +1,7 @@
 // The play scene's set-up, its listeners, and loading, drawing and taking down a board.
 #include <algorithm>
 
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
@@ -133,6 +134,17 @@ void GameScene::onEnter() {
 
     keyListener = eng::keyListenerFor(weak);
     eng::EventDispatcher::getInstance().addKeyListener(keyListener, inputNode);
+
+    // Keyboard play: the arrows move between the pins; a popup's buttons are reached by Tab.
+    eng::KeyNavigator::getInstance().setTargets(inputNode, [weak] {
+        std::vector<eng::Rect> boxes;
+        auto scene = weak.lock();
+        if (!scene || scene->playState != kPlaying) return boxes;
+        for (const Pin& pin : scene->pins) {
+            if (pin.sprite) boxes.push_back(eng::KeyNavigator::worldBox(*pin.sprite));
+        }
+        return boxes;
+    });
 }
 
 void GameScene::onExit() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Action.h"
+#include "engine/KeyNav.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -30,7 +31,7 @@ constexpr float kListViewHeight = 760.0f;
 constexpr float kListContentHeight = 32010.0f;
 // The lowest inner position: the top row at the top of the view.
 constexpr float kLowestListY = -31250.0f;
-constexpr float kRowHeight = 160.0f;
+constexpr float kRowHeight = MainMenuScreen::kStageRowHeight;
 constexpr float kUnsetListY = 999.0f;
 constexpr uint8_t kDimmed = 200;
 constexpr int kPopUpZ = 7;
@@ -81,7 +82,8 @@ void backgroundScaled(const std::shared_ptr<eng::Node>& n) {
 }
 
 std::shared_ptr<eng::Label> goldLabel() {
-    return playui::countLabel("", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM);
+    return playui::countLabel("", eng::Size(200, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT,
+                              eng::TextVAlignment::BOTTOM);
 }
 
 bool attached(const std::shared_ptr<eng::Node>& popup) { return popup && popup->getParent() != nullptr; }
@@ -280,13 +282,13 @@ void MainMenuScreen::createShopPopUp() {
     place(board, 360, 600);
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
+    auto prices = playui::priceLabels({player->pids.begin(), player->pids.end()});
     for (int i = 0; i < 6; ++i) {
         auto pack =
             button("main/shop/shop_cash" + std::to_string(i) + ".webp",
                    toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
         place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
-        auto price =
-            playui::countLabel(player->pids[static_cast<size_t>(i)], eng::Size(200, 100), playui::kPriceSlotWidth);
+        auto& price = prices[static_cast<size_t>(i)];
         price->setPosition(eng::Vec2(530, 80));
         pack->addChild(price);
         items.push_back(pack);
@@ -645,6 +647,28 @@ bool MainMenuScreen::stageHit(int i, eng::Vec2 touch) const {
     return face->getBoundingBox().containsPoint(eng::Vec2(touch.x, touch.y - listY - kListViewY));
 }
 
+eng::Rect MainMenuScreen::stageListBox() { return eng::Rect(0, kListViewY, 720, kListViewHeight); }
+
+namespace {
+// A button counts as in view while its row's position lies inside the list's window.
+bool inView(const eng::Sprite& face, float listY) {
+    float shownY = face.getPositionY() + listY;
+    return shownY >= 0 && shownY < kListViewHeight;
+}
+}  // namespace
+
+std::vector<eng::Rect> MainMenuScreen::shownStageBoxes() const {
+    std::vector<eng::Rect> shown;
+    auto list = stageList_.lock();
+    if (!list) return shown;
+    const float listY = list->getInnerContainerPosition().y;
+    for (const auto& button : stageButtons_) {
+        auto face = button.getSprite();
+        if (face && inView(*face, listY)) shown.push_back(eng::KeyNavigator::worldBox(*face));
+    }
+    return shown;
+}
+
 int MainMenuScreen::stageAt(eng::Vec2 touch) const {
     auto list = stageList_.lock();
     if (!list) return -1;
@@ -653,10 +677,7 @@ int MainMenuScreen::stageAt(eng::Vec2 touch) const {
     eng::Vec2 p(touch.x, touch.y - listY - kListViewY);
     for (size_t i = 0; i < stageButtons_.size(); ++i) {
         auto face = stageButtons_[i].getSprite();
-        if (!face) continue;
-        float shownY = face->getPositionY() + listY;
-        if (shownY < 0 || shownY >= kListViewHeight) continue;
-        if (face->getBoundingBox().containsPoint(p)) return static_cast<int>(i);
+        if (face && inView(*face, listY) && face->getBoundingBox().containsPoint(p)) return static_cast<int>(i);
     }
     return -1;
 }

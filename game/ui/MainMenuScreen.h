@@ -56,6 +56,11 @@ public:
     bool rewardAdOffered() const;
     void disableRewardAd();
 
+    // One row of stage buttons, and the list's place on screen.
+    static constexpr float kStageRowHeight = 160.0f;
+    static eng::Rect stageListBox();
+    // The screen boxes of the stage buttons in view, for the keyboard's arrows.
+    std::vector<eng::Rect> shownStageBoxes() const;
     // The stage under a touch (screen coordinates) among the rows in view, or -1.
     int stageAt(eng::Vec2 touch) const;
     // True when a touch lies on the face of stage index `i`, in view or not.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Action.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
@@ -127,6 +128,10 @@ void UIManager::inGameUIinit() {
     auto resetItem = playui::button(playui::langPath("inGame/ingame_bt_reset_"), playui::kPressedGrey,
                                     playui::handler(weak, &InGameControls::resetBtn));
     resetItem->setPosition(eng::Vec2(555, 75));
+    // The letter keys of keyboard play tap these by name.
+    undoItem->setName(eng::kUndoButton);
+    hintItem->setName(eng::kHintButton);
+    resetItem->setName(eng::kResetButton);
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
