@@ -184,6 +184,33 @@ TEST_F(MainSceneTest, APressedButtonLetsGoWhenTheFingerLeavesIt) {
     EXPECT_EQ(stageFace(8)->getColor(), eng::Color3B::WHITE);
 }
 
+TEST_F(MainSceneTest, TheListFindsOnlyTheButtonsInView) {
+    player(10);
+    showMenu();
+    // Stages 6 to 30 are in view; stages 1 to 5 lie under the bottom bar, 31 and on under the top one.
+    ASSERT_FLOAT_EQ(stageOnScreen(8).y, 260.0f);
+    const MainMenuScreen& screen = ui()->mainScreen();
+    struct Case {
+        const char* what;
+        eng::Vec2 point;
+        int found;
+    } cases[] = {
+        {"a button in view", stageOnScreen(8), 7},
+        {"the top row in view", stageOnScreen(28), 27},
+        {"between two buttons", stageOnScreen(8) + eng::Vec2(70, 0), -1},
+        {"a button below the view", stageOnScreen(3), -1},
+        {"a button above the view", stageOnScreen(33), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(screen.stageAt(c.point), c.found);
+    }
+    // A button already pressed is still hit where it lies, in view or not.
+    EXPECT_TRUE(screen.stageHit(2, stageOnScreen(3)));
+    EXPECT_FALSE(screen.stageHit(2, stageOnScreen(4)));
+    EXPECT_FALSE(screen.stageHit(1000, stageOnScreen(3)));
+}
+
 TEST_F(MainSceneTest, BackKeyOnTheBareMenuAsksToExitAndAgainCloses) {
     player(1);
     auto menu = showMenu();
