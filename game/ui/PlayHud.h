@@ -17,6 +17,11 @@ class PlayHud {
 public:
     PlayHud();
 
+    // The dimmer over the board; while it is up, the display's buttons are locked. A popup that
+    // leaves the board bright locks them all the same.
+    void dim();
+    void undim();
+    void lockForPopup(bool dimIt);
     // The hint icon follows the board: it pauses, resumes and stops with it.
     void pauseHintIcon();
     void resumeHintIcon();

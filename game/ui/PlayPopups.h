@@ -19,6 +19,11 @@ public:
 
     PlayPopups();
 
+    // Drops the popups and pictures held while detached.
+    void release();
+    // The pause popup's sound switches show the state the sound is in.
+    void showBgmSwitch(bool on);
+    void showEffectSwitch(bool on);
     // Holds or frees the buttons of the result or go-on popup while another popup lies over it.
     void holdMenu(Popup popup, bool held);
     // The result popup's reward-ad button, while it is not greyed out.

@@ -170,21 +170,17 @@ void UIManager::inGameUIinit() {
     createTutorialPopUp();
 }
 
+void PlayPopups::release() {
+    for (auto* root : {&pausePopUp_, &goOnPopUp_, &resultPopUp_, &exitPopUp_, &retryPopUp_, &reviewPopUp_, &shopPopUp_})
+        root->reset();
+    tutorialPopUp_.reset();
+    for (auto* picture : {&bgmOnPicture_, &bgmOffPicture_, &effectOnPicture_, &effectOffPicture_}) picture->reset();
+}
+
 void UIManager::inGameReleaseUI() {
     mainNode.reset();
     mainControls.reset();
-    playPopups_.pausePopUp_.reset();
-    playPopups_.bgmOnPicture_.reset();
-    playPopups_.bgmOffPicture_.reset();
-    playPopups_.effectOnPicture_.reset();
-    playPopups_.effectOffPicture_.reset();
-    playPopups_.goOnPopUp_.reset();
-    playPopups_.resultPopUp_.reset();
-    playPopups_.exitPopUp_.reset();
-    playPopups_.retryPopUp_.reset();
-    playPopups_.reviewPopUp_.reset();
-    playPopups_.shopPopUp_.reset();
-    playPopups_.tutorialPopUp_.reset();
+    playPopups_.release();
 }
 
 void UIManager::endStageEffectOn() {

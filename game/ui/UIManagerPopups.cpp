@@ -370,28 +370,37 @@ void UIManager::createTutorialPopUp() {
     playPopups_.tutorialPopUp_ = root;
 }
 
-void UIManager::inGameDim() {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = playHud_.dimmer_.lock();
+void PlayHud::dim() {
+    auto dim = dimmer_.lock();
     if (!dim || dim->getOpacity() == kDimmed) return;
     dim->setOpacity(kDimmed);
-    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(false);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(false);
+}
+
+void PlayHud::undim() {
+    auto dim = dimmer_.lock();
+    if (!dim || dim->getOpacity() == 0) return;
+    dim->setOpacity(0);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(true);
+}
+
+void PlayHud::lockForPopup(bool dimIt) {
+    auto dim = dimmer_.lock();
+    if (!dim || dim->getOpacity() == kDimmed) return;
+    if (dimIt) dim->setOpacity(kDimmed);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(false);
+}
+
+void UIManager::inGameDim() {
+    if (playui::playSceneCurrent()) playHud_.dim();
 }
 
 void UIManager::inGameUndim() {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = playHud_.dimmer_.lock();
-    if (!dim || dim->getOpacity() == 0) return;
-    dim->setOpacity(0);
-    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(true);
+    if (playui::playSceneCurrent()) playHud_.undim();
 }
 
 void UIManager::onInGamePopUpBG(bool dimIt) {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = playHud_.dimmer_.lock();
-    if (!dim || dim->getOpacity() == kDimmed) return;
-    if (dimIt) dim->setOpacity(kDimmed);
-    if (auto hud = playHud_.hudMenu_.lock()) hud->setEnabled(false);
+    if (playui::playSceneCurrent()) playHud_.lockForPopup(dimIt);
 }
 
 void UIManager::offInGamePopUpBG() { inGameUndim(); }
@@ -545,15 +554,18 @@ void swapPictures(const std::weak_ptr<eng::MenuItemSprite>& handle, const std::s
 
 }  // namespace
 
-void UIManager::onInGameBgm() {
-    swapPictures(playPopups_.bgmBtn_, playPopups_.bgmOffPicture_, "main/side/side_option_bgm_off_");
+void PlayPopups::showBgmSwitch(bool on) {
+    swapPictures(bgmBtn_, on ? bgmOnPicture_ : bgmOffPicture_,
+                 on ? "main/side/side_option_bgm_on_" : "main/side/side_option_bgm_off_");
 }
-void UIManager::offInGameBgm() {
-    swapPictures(playPopups_.bgmBtn_, playPopups_.bgmOnPicture_, "main/side/side_option_bgm_on_");
+
+void PlayPopups::showEffectSwitch(bool on) {
+    swapPictures(effectBtn_, on ? effectOnPicture_ : effectOffPicture_,
+                 on ? "main/side/side_option_effect_on_" : "main/side/side_option_effect_off_");
 }
-void UIManager::onInGameEffect() {
-    swapPictures(playPopups_.effectBtn_, playPopups_.effectOffPicture_, "main/side/side_option_effect_off_");
-}
-void UIManager::offInGameEffect() {
-    swapPictures(playPopups_.effectBtn_, playPopups_.effectOnPicture_, "main/side/side_option_effect_on_");
-}
+
+// Named after the state being left: the music-off pictures show when the music goes off.
+void UIManager::onInGameBgm() { playPopups_.showBgmSwitch(false); }
+void UIManager::offInGameBgm() { playPopups_.showBgmSwitch(true); }
+void UIManager::onInGameEffect() { playPopups_.showEffectSwitch(false); }
+void UIManager::offInGameEffect() { playPopups_.showEffectSwitch(true); }
