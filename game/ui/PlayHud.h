@@ -22,6 +22,14 @@ public:
     void dim();
     void undim();
     void lockForPopup(bool dimIt);
+    // The round banner with the coming round's number on it, over the popups; taken away early on request.
+    void showNextRound(eng::Node& scene, int nextRound);
+    void hideNextRound();
+    // The stage-clear effect, laid on `scene` when one is given.
+    void celebrate(eng::Node* scene);
+    void endCelebration(eng::Node* scene);
+    // Another screen (the editor) lends its icon to the hint operations.
+    void useHintIcon(const std::shared_ptr<eng::Sprite>& icon);
     // The hint icon follows the board: it pauses, resumes and stops with it.
     void pauseHintIcon();
     void resumeHintIcon();

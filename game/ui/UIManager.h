@@ -218,6 +218,8 @@ private:
     bool openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bool dim);
     bool closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool undim);
 
+    // The play scene while it is registered and on screen, else null.
+    eng::Node* playSceneOnScreen() const;
     // The play scene's mode, kNone while none is registered.
     int32_t inGameMode() const;
 

@@ -9,7 +9,7 @@ void UIManager::mapToolUIInit() {
     if (!editor) return;
     editorScreen_.build(editor, mapToolControls);
     // The hint-icon helpers shared with the play screen drive the editor's icon while the editor is up.
-    playHud_.hintIcon_ = editorScreen_.hintIcon();
+    playHud_.useHintIcon(editorScreen_.hintIcon());
 }
 
 void UIManager::openMapToolSavePopUp() { editorScreen_.openSavePopUp(); }

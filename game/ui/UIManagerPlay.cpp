@@ -183,26 +183,35 @@ void UIManager::inGameReleaseUI() {
     playPopups_.release();
 }
 
-void UIManager::endStageEffectOn() {
-    if (!playHud_.endStageEffect_.expired()) return;
+void PlayHud::celebrate(eng::Node* scene) {
+    if (!endStageEffect_.expired()) return;
     auto effect = playui::skeleton();
     if (!effect) return;
     effect->setAnimation(0, "4.result_colorpaper", false);
     effect->setPosition(eng::Vec2(360, 640));
     effect->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    auto scene = gameNode.lock();
     // Nothing else holds the effect, so one made off screen is simply made again next time.
-    if (scene && playui::playSceneCurrent()) scene->addChild(effect, kEffectZ);
-    playHud_.endStageEffect_ = effect;
+    if (scene) scene->addChild(effect, kEffectZ);
+    endStageEffect_ = effect;
 }
 
-void UIManager::endStageEffectOff() {
-    auto effect = playHud_.endStageEffect_.lock();
+void PlayHud::endCelebration(eng::Node* scene) {
+    auto effect = endStageEffect_.lock();
     if (!effect) return;
-    auto scene = gameNode.lock();
-    if (scene && playui::playSceneCurrent() && effect->getParent() == scene.get()) scene->removeChild(effect, true);
-    playHud_.endStageEffect_.reset();
+    if (scene && effect->getParent() == scene) scene->removeChild(effect, true);
+    endStageEffect_.reset();
 }
+
+void PlayHud::useHintIcon(const std::shared_ptr<eng::Sprite>& icon) { hintIcon_ = icon; }
+
+// The effect goes on the play scene only while it is the one on screen.
+eng::Node* UIManager::playSceneOnScreen() const {
+    auto scene = gameNode.lock();
+    return scene && playui::playSceneCurrent() ? scene.get() : nullptr;
+}
+
+void UIManager::endStageEffectOn() { playHud_.celebrate(playSceneOnScreen()); }
+void UIManager::endStageEffectOff() { playHud_.endCelebration(playSceneOnScreen()); }
 
 void PlayPopups::offerReward(bool offered) {
     if (auto b = rewardBtn_.lock()) {

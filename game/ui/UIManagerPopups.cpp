@@ -495,22 +495,19 @@ void UIManager::closeTutorialPopUp() {
     root->removeFromParentAndCleanup(true);
 }
 
-void UIManager::openNextRound() {
-    auto scene = gameNode.lock();
-    if (!playui::playSceneCurrent() || !scene) return;
+void PlayHud::showNextRound(eng::Node& scene, int nextRound) {
     auto banner = playui::skeleton();
     if (!banner) return;
     banner->setAnimation(0, "8.round", false);
     banner->setPosition(eng::Vec2(360, 640));
     banner->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    playHud_.nextRoundBanner_ = banner;
-    scene->addChild(banner, kOverPopupZ);
+    nextRoundBanner_ = banner;
+    scene.addChild(banner, kOverPopupZ);
 
     // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
     auto mark = eng::Node::create();
     mark->setPosition(eng::Vec2(360, 640));
-    auto controls = gameControls.lock();
-    std::string digits = std::to_string((controls ? controls->roundNumber : 1) + 1);
+    std::string digits = std::to_string(nextRound);
     for (size_t i = 0; i < digits.size(); ++i) {
         auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
         d->setScale(kRoundMarkScale);
@@ -526,18 +523,27 @@ void UIManager::openNextRound() {
     mark->runAction(eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
                                            eng::ScaleTo::create(0.15f, 1.0f), eng::DelayTime::create(0.65f),
                                            eng::ScaleTo::create(0.3f, 1.1f)}));
-    playHud_.nextRoundMark_ = mark;
-    scene->addChild(mark, kOverPopupZ);
+    nextRoundMark_ = mark;
+    scene.addChild(mark, kOverPopupZ);
+}
+
+void PlayHud::hideNextRound() {
+    if (auto mark = nextRoundMark_.lock()) mark->removeFromParentAndCleanup(true);
+    auto banner = nextRoundBanner_.lock();
+    if (!banner || !banner->isRunning()) return;
+    banner->stopAllActions();
+    banner->removeFromParentAndCleanup(true);
+}
+
+void UIManager::openNextRound() {
+    auto scene = gameNode.lock();
+    if (!playui::playSceneCurrent() || !scene) return;
+    auto controls = gameControls.lock();
+    playHud_.showNextRound(*scene, (controls ? controls->roundNumber : 1) + 1);
 }
 
 void UIManager::closeNextRound() {
-    auto scene = gameNode.lock();
-    auto banner = playHud_.nextRoundBanner_.lock();
-    if (auto mark = playHud_.nextRoundMark_.lock(); mark && playui::playSceneCurrent())
-        mark->removeFromParentAndCleanup(true);
-    if (!playui::playSceneCurrent() || !scene || !banner || !banner->isRunning()) return;
-    banner->stopAllActions();
-    banner->removeFromParentAndCleanup(true);
+    if (playui::playSceneCurrent()) playHud_.hideNextRound();
 }
 
 namespace {
