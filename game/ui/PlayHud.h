@@ -9,13 +9,15 @@
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
 #include "game/ui/NumberDisplay.h"
-
-class UIManager;
+#include "game/ui/SceneControls.h"
 
 // The scene graph owns every node; these handles only find them again.
 class PlayHud {
 public:
     PlayHud();
+
+    // Builds the display on `scene`, for a stage or for a challenge; the buttons call `controls`.
+    void build(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<InGameControls>& controls, bool challenge);
 
     // The dimmer over the board; while it is up, the display's buttons are locked. A popup that
     // leaves the board bright locks them all the same.
@@ -76,9 +78,6 @@ public:
     const std::vector<std::weak_ptr<eng::Sprite>>& hintTrail() const { return hintTrail_; }
 
 private:
-    // The interface manager's builders fill the handles in.
-    friend class UIManager;
-
     std::weak_ptr<eng::Menu> hudMenu_;
     std::weak_ptr<eng::MenuItemSprite> undoBtn_;
     std::weak_ptr<eng::MenuItemSprite> resetBtn_;

@@ -80,12 +80,10 @@ void PlayHud::setTimerBar(float width, float height) {
     if (auto bar = timerBar_.lock()) bar->setTextureRect(eng::Rect(0, 0, width, height));
 }
 
-void UIManager::inGameUIinit() {
-    auto scene = gameNode.lock();
-    if (!scene) return;
+void PlayHud::build(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<InGameControls>& controls,
+                    bool challenge) {
     eng::Vec2 bgScale = SafeareaManager::getInstance()->getBGScale();
-    std::weak_ptr<InGameControls> weak = gameControls;
-    bool challenge = inGameMode() == GameManager::kChallengeMode;
+    std::weak_ptr<InGameControls> weak = controls;
 
     auto place = [&](const std::shared_ptr<eng::Sprite>& s, eng::Vec2 p, eng::Vec2 anchor, int z, bool bg) {
         s->setPosition(p);
@@ -102,18 +100,18 @@ void UIManager::inGameUIinit() {
 
     if (!challenge) {
         place(playui::picture("inGame/ui_top_bar_stage.webp"), {350, 1100}, mid, 0, false);
-        playHud_.stageCaption_ = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
-        playHud_.roundCaption_ = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
+        stageCaption_ = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
+        roundCaption_ = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
     } else {
         place(playui::picture("inGame/ui_top_bar_mini.webp"), {310, 1100}, mid, 0, false);
         place(playui::picture("inGame/ingame_top_mini_i_timegage01.webp"), {365, 960}, mid, 0, false);
         auto bar = playui::picture("inGame/ingame_top_mini_timegage00.webp");
         bar->setTextureRect(eng::Rect(0, 0, 490, 48));
-        playHud_.timerBar_ = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
+        timerBar_ = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
         place(playui::picture("inGame/ingame_top_mini__time.webp"), {110, 962}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_score_"), {360, 1120}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_best_"), {100, 1120}, mid, kHudZ, false);
-        setBestScore(PlayerInfo::getInstance()->bestScore);
+        setBestScore(scene, PlayerInfo::getInstance()->bestScore);
     }
 
     auto pauseItem = playui::button("inGame/ingame_bt_pause.webp", playui::kPressedGrey,
@@ -135,16 +133,16 @@ void UIManager::inGameUIinit() {
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
-    playHud_.hudMenu_ = hud;
-    playHud_.undoBtn_ = undoItem;
-    playHud_.resetBtn_ = resetItem;
+    hudMenu_ = hud;
+    undoBtn_ = undoItem;
+    resetBtn_ = resetItem;
 
     auto icon = playui::picture("inGame/ingame_hint.webp");
     icon->setRotation(45);
     icon->setOpacity(0);
     icon->setAnchorPoint(mid);
     scene->addChild(icon, kHintIconZ);
-    playHud_.hintIcon_ = icon;
+    hintIcon_ = icon;
 
     auto black = eng::Sprite::create();
     black->setTextureRect(eng::Rect(0, 0, 720, 1280));
@@ -158,8 +156,13 @@ void UIManager::inGameUIinit() {
     dim->setEnabled(false);
     dim->setOpacity(0);
     scene->addChild(dim, kDimmerZ);
-    playHud_.dimmer_ = dim;
+    dimmer_ = dim;
+}
 
+void UIManager::inGameUIinit() {
+    auto scene = gameNode.lock();
+    if (!scene) return;
+    playHud_.build(scene, gameControls, inGameMode() == GameManager::kChallengeMode);
     createInGamePausePopUp();
     createInGameGoonPopUp();
     createInGameResultPopUp();
