@@ -2,12 +2,15 @@
 // menus, switches, gold labels and number rows.
 #pragma once
 #include <memory>
+#include <span>
+#include <string>
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
 #include "game/ui/NumberDisplay.h"
+#include "game/ui/SceneControls.h"
 
 class UIManager;
 
@@ -18,6 +21,10 @@ public:
     enum class Popup { Pause, GoOn, Result, Exit, Retry, Review, Shop, Tutorial };
 
     PlayPopups();
+
+    // Builds every popup, held off screen; the result popup is laid out for a stage or a challenge.
+    // The exit, retry and review questions take their words from texts 1 to 5.
+    void build(const std::weak_ptr<InGameControls>& controls, bool stageMode, std::span<const std::string> texts);
 
     // Drops the popups and pictures held while detached.
     void release();
@@ -73,6 +80,15 @@ public:
 private:
     // The interface manager's builders fill the handles in.
     friend class UIManager;
+
+    void createPause(const std::weak_ptr<InGameControls>& weak);
+    void createGoOn(const std::weak_ptr<InGameControls>& weak);
+    void createResult(const std::weak_ptr<InGameControls>& weak, bool stageMode);
+    void createExit(const std::weak_ptr<InGameControls>& weak, const std::string& question);
+    void createRetry(const std::weak_ptr<InGameControls>& weak, const std::string& question);
+    void createReview(const std::weak_ptr<InGameControls>& weak, const std::string& title, const std::string& message);
+    void createShop(const std::weak_ptr<InGameControls>& weak);
+    void createTutorial(const std::weak_ptr<InGameControls>& weak);
 
     std::weak_ptr<eng::MenuItemSprite> bgmBtn_;
     std::weak_ptr<eng::MenuItemSprite> effectBtn_;

@@ -202,15 +202,6 @@ public:
 private:
     UIManager() = default;
 
-    // Play screen builders.
-    void createInGamePausePopUp();
-    void createInGameGoonPopUp();
-    void createInGameResultPopUp();
-    void createInGameExitPopUp();
-    void createInGameRetryPopUp();
-    void createInGmaeReviewPopUp();
-    void createInGameShopPopUp();
-    void createTutorialPopUp();
     // Dims the board and locks the heads-up buttons, or the reverse.
     void inGameDim();
     void inGameUndim();

@@ -163,14 +163,7 @@ void UIManager::inGameUIinit() {
     auto scene = gameNode.lock();
     if (!scene) return;
     playHud_.build(scene, gameControls, inGameMode() == GameManager::kChallengeMode);
-    createInGamePausePopUp();
-    createInGameGoonPopUp();
-    createInGameResultPopUp();
-    createInGameExitPopUp();
-    createInGameRetryPopUp();
-    createInGmaeReviewPopUp();
-    createInGameShopPopUp();
-    createTutorialPopUp();
+    playPopups_.build(gameControls, inGameMode() != GameManager::kChallengeMode, texts);
 }
 
 void PlayPopups::release() {
@@ -178,6 +171,18 @@ void PlayPopups::release() {
         root->reset();
     tutorialPopUp_.reset();
     for (auto* picture : {&bgmOnPicture_, &bgmOffPicture_, &effectOnPicture_, &effectOffPicture_}) picture->reset();
+}
+
+void PlayPopups::build(const std::weak_ptr<InGameControls>& controls, bool stageMode,
+                       std::span<const std::string> texts) {
+    createPause(controls);
+    createGoOn(controls);
+    createResult(controls, stageMode);
+    createExit(controls, texts[1]);
+    createRetry(controls, texts[2]);
+    createReview(controls, texts[3], texts[4] + texts[5]);
+    createShop(controls);
+    createTutorial(controls);
 }
 
 void UIManager::inGameReleaseUI() {

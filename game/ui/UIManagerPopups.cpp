@@ -118,8 +118,7 @@ eng::MenuItem::Callback goOnHandler(const std::weak_ptr<InGameControls>& scene, 
 
 }  // namespace playui
 
-void UIManager::createInGamePausePopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createPause(const std::weak_ptr<InGameControls>& weak) {
     auto root = frameRoot();
     root->addChild(placed(playui::picture("popup/pause/game_pause_popup.webp"), 10, 5, eng::Vec2(-0.25f, 0)));
 
@@ -131,10 +130,10 @@ void UIManager::createInGamePausePopUp() {
     auto retryItem = item("popup/pause/side_option_retry_", 0, 205, &InGameControls::retryPopUpBtn);
     auto continueItem = item("popup/pause/side_option_continue_", 0, 80, &InGameControls::resumeBtn);
 
-    playPopups_.bgmOnPicture_ = playui::langPicture("main/side/side_option_bgm_on_");
-    playPopups_.bgmOffPicture_ = playui::langPicture("main/side/side_option_bgm_off_");
-    playPopups_.effectOnPicture_ = playui::langPicture("main/side/side_option_effect_on_");
-    playPopups_.effectOffPicture_ = playui::langPicture("main/side/side_option_effect_off_");
+    bgmOnPicture_ = playui::langPicture("main/side/side_option_bgm_on_");
+    bgmOffPicture_ = playui::langPicture("main/side/side_option_bgm_off_");
+    effectOnPicture_ = playui::langPicture("main/side/side_option_effect_on_");
+    effectOffPicture_ = playui::langPicture("main/side/side_option_effect_off_");
     auto* player = PlayerInfo::getInstance();
     auto toggle = [&](bool on, const std::shared_ptr<eng::Sprite>& onPic, const std::shared_ptr<eng::Sprite>& offPic,
                       const std::string& onBase, const std::string& offBase, float x, playui::SceneHandler fn) {
@@ -143,30 +142,28 @@ void UIManager::createInGamePausePopUp() {
         auto b = eng::MenuItemSprite::create(on ? onPic : offPic, pressed, playui::handler(weak, fn));
         return placed(b, x, 455, eng::Vec2(0, 0));
     };
-    auto bgm = toggle(player->Bgm, playPopups_.bgmOnPicture_, playPopups_.bgmOffPicture_,
-                      "main/side/side_option_bgm_on_", "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
-    auto effect = toggle(player->Effect, playPopups_.effectOnPicture_, playPopups_.effectOffPicture_,
-                         "main/side/side_option_effect_on_", "main/side/side_option_effect_off_", 170,
-                         &InGameControls::effectBtn);
-    playPopups_.bgmBtn_ = bgm;
-    playPopups_.effectBtn_ = effect;
+    auto bgm = toggle(player->Bgm, bgmOnPicture_, bgmOffPicture_, "main/side/side_option_bgm_on_",
+                      "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
+    auto effect = toggle(player->Effect, effectOnPicture_, effectOffPicture_, "main/side/side_option_effect_on_",
+                         "main/side/side_option_effect_off_", 170, &InGameControls::effectBtn);
+    bgmBtn_ = bgm;
+    effectBtn_ = effect;
 
     auto menu = eng::Menu::create({exitItem, retryItem, continueItem, bgm, effect});
     menu->setPosition(eng::Vec2(190, 0));
     root->addChild(menu);
-    playPopups_.pauseMenu_ = menu;
-    playPopups_.pausePopUp_ = root;
+    pauseMenu_ = menu;
+    pausePopUp_ = root;
 }
 
-void UIManager::createInGameGoonPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createGoOn(const std::weak_ptr<InGameControls>& weak) {
     auto root = frameRoot();
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     root->addChild(panel);
     auto gold = placed(
         playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
     root->addChild(gold);
-    playPopups_.goOnGoldLabel_ = gold;
+    goOnGoldLabel_ = gold;
 
     panel->addChild(at(playui::langPicture("popup/result/text_continue_"), 325, 625));
     panel->addChild(at(playui::picture("popup/result/result_time.webp"), 325, 420));
@@ -188,22 +185,19 @@ void UIManager::createInGameGoonPopUp() {
                           -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
-    playPopups_.goOnMenu_ = menu;
-    playPopups_.goOnBoard_ = panel;
-    playPopups_.goOnPopUp_ = root;
+    goOnMenu_ = menu;
+    goOnBoard_ = panel;
+    goOnPopUp_ = root;
 }
 
-void UIManager::createInGameResultPopUp() {
-    auto scene = gameNode.lock();
-    std::weak_ptr<InGameControls> weak = gameControls;
-    bool stageMode = !scene || inGameMode() != GameManager::kChallengeMode;
-    playPopups_.resultMode_ = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
+void PlayPopups::createResult(const std::weak_ptr<InGameControls>& weak, bool stageMode) {
+    resultMode_ = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     auto gold = placed(
         playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
-    playPopups_.resultGoldLabel_ = gold;
+    resultGoldLabel_ = gold;
 
     auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
                                          playui::cashHandler(weak, UIManager::kShopOpen)),
@@ -211,7 +205,7 @@ void UIManager::createInGameResultPopUp() {
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &InGameControls::rewardBtn)),
                          0, -485);
-    playPopups_.rewardBtn_ = reward;
+    rewardBtn_ = reward;
     auto mainBtn = placed(playui::button("popup/result/result_bt_main.webp", playui::kPressedGrey,
                                          playui::handler(weak, &InGameControls::menuBtn)),
                           -200, -185);
@@ -227,7 +221,7 @@ void UIManager::createInGameResultPopUp() {
         glow->setAnimation(0, "6.reward_result", true);
         glow->setPosition(eng::Vec2(348, 178));
     }
-    playPopups_.rewardGlow_ = glow;
+    rewardGlow_ = glow;
 
     std::shared_ptr<eng::Menu> menu;
     if (stageMode) {
@@ -235,17 +229,17 @@ void UIManager::createInGameResultPopUp() {
                                           playui::handler(weak, &InGameControls::nextStageBtn)),
                            175, -185);
         next->setOpacity(0);
-        playPopups_.nextBtn_ = next;
+        nextBtn_ = next;
         menu = eng::Menu::create({mainBtn, next, retryBtn, reward, shareBtn, goldBtn});
 
         auto title = at(playui::langPicture("popup/result/text_stage_"), 340, 915);
-        playPopups_.resultCaption_ = title;
+        resultCaption_ = title;
         auto clear = playui::skeleton();
         if (clear) clear->setPosition(eng::Vec2(360, 690));
-        playPopups_.clearAnimation_ = clear;
+        clearAnimation_ = clear;
         auto nextAnim = playui::skeleton();
         if (nextAnim) nextAnim->setPosition(eng::Vec2(535, 450));
-        playPopups_.nextBtnAnimation_ = nextAnim;
+        nextBtnAnimation_ = nextAnim;
 
         root->addChild(panel);
         root->addChild(title);
@@ -255,12 +249,12 @@ void UIManager::createInGameResultPopUp() {
         root->addChild(gold);
         if (nextAnim) root->addChild(nextAnim);
     } else {
-        playPopups_.nextBtn_.reset();
-        playPopups_.nextBtnAnimation_.reset();
-        playPopups_.clearAnimation_.reset();
+        nextBtn_.reset();
+        nextBtnAnimation_.reset();
+        clearAnimation_.reset();
         menu = eng::Menu::create({mainBtn, retryBtn, reward, shareBtn, goldBtn});
         auto title = at(playui::langPicture("popup/result/text_result_"), 360, 915);
-        playPopups_.resultCaption_ = title;
+        resultCaption_ = title;
         root->addChild(panel);
         root->addChild(title);
         root->addChild(at(playui::picture("popup/result/result_mini_.webp"), 360, 735));
@@ -271,8 +265,8 @@ void UIManager::createInGameResultPopUp() {
         if (glow) root->addChild(glow);
         root->addChild(gold);
     }
-    playPopups_.resultMenu_ = menu;
-    playPopups_.resultPopUp_ = root;
+    resultMenu_ = menu;
+    resultPopUp_ = root;
 }
 
 namespace {
@@ -296,33 +290,30 @@ std::shared_ptr<eng::Label> questionText(const std::string& text, float size, en
 
 }  // namespace
 
-void UIManager::createInGameExitPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createExit(const std::weak_ptr<InGameControls>& weak, const std::string& question) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeMainPopUpBtn),
                                playui::handler(weak, &InGameControls::menuBtn));
-    panel->addChild(questionText(getText(1), 25, eng::Size(400, 100), 330, 250));
-    playPopups_.exitPopUp_ = panel;
+    panel->addChild(questionText(question, 25, eng::Size(400, 100), 330, 250));
+    exitPopUp_ = panel;
 }
 
-void UIManager::createInGameRetryPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createRetry(const std::weak_ptr<InGameControls>& weak, const std::string& question) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeRetryPopUpBtn),
                                playui::handler(weak, &InGameControls::retryBtn));
-    panel->addChild(questionText(getText(2), 25, eng::Size(500, 100), 330, 250));
-    playPopups_.retryPopUp_ = panel;
+    panel->addChild(questionText(question, 25, eng::Size(500, 100), 330, 250));
+    retryPopUp_ = panel;
 }
 
-void UIManager::createInGmaeReviewPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createReview(const std::weak_ptr<InGameControls>& weak, const std::string& title,
+                              const std::string& message) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeReviewPopUpBtn),
                                playui::handler(weak, &InGameControls::gotoReviewBtn));
-    panel->addChild(questionText(getText(3), 35, eng::Size(500, 100), 330, 310));
-    panel->addChild(questionText(getText(4) + getText(5), 25, eng::Size(500, 200), 330, 250));
-    playPopups_.reviewPopUp_ = panel;
+    panel->addChild(questionText(title, 35, eng::Size(500, 100), 330, 310));
+    panel->addChild(questionText(message, 25, eng::Size(500, 200), 330, 250));
+    reviewPopUp_ = panel;
 }
 
-void UIManager::createInGameShopPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createShop(const std::weak_ptr<InGameControls>& weak) {
     auto board = at(playui::picture("main/shop/shop_board.webp"), 360, 600);
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
@@ -330,7 +321,7 @@ void UIManager::createInGameShopPopUp() {
                                           eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
                        525, 1150);
     board->addChild(gold);
-    playPopups_.shopGoldLabel_ = gold;
+    shopGoldLabel_ = gold;
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto* player = PlayerInfo::getInstance();
@@ -347,27 +338,26 @@ void UIManager::createInGameShopPopUp() {
                            290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
-    playPopups_.shopMenu_ = menu;
-    playPopups_.shopPopUp_ = board;
+    shopMenu_ = menu;
+    shopPopUp_ = board;
 }
 
-void UIManager::createTutorialPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createTutorial(const std::weak_ptr<InGameControls>& weak) {
     auto root = playui::skeleton("spine/tutorial.json", "spine/tutorial.atlas");
     if (!root) {
-        playPopups_.tutorialPopUp_.reset();
+        tutorialPopUp_.reset();
         return;
     }
     root->setPosition(eng::Vec2(360, 640));
     auto text = placed(playui::label("", 25, eng::Size(400, 100)), 0, -200);
     text->setColor(kQuestionText);
     root->addChild(text);
-    playPopups_.tutorialLabel_ = text;
+    tutorialLabel_ = text;
     auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey,
                                        playui::handler(weak, &InGameControls::tutorialBtn)),
                         -50, -325);
     root->addChild(eng::Menu::create({close}));
-    playPopups_.tutorialPopUp_ = root;
+    tutorialPopUp_ = root;
 }
 
 void PlayHud::dim() {
