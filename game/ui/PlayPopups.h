@@ -12,8 +12,6 @@
 #include "game/ui/NumberDisplay.h"
 #include "game/ui/SceneControls.h"
 
-class UIManager;
-
 // The popup roots and the four sound-switch pictures are held while detached, until the next play
 // screen is built; every other node is the scene graph's and only found again here.
 class PlayPopups {
@@ -31,6 +29,13 @@ public:
     // The pause popup's sound switches show the state the sound is in.
     void showBgmSwitch(bool on);
     void showEffectSwitch(bool on);
+    // The result popup's rows: a stage's number, or a challenge's score and gold (and "best").
+    void showStageResult(int stage);
+    void showChallengeResult(int score, int gold, bool isBest);
+    // A cleared stage's result: the next button's and the clear mark's animations.
+    void startClearAnimations();
+    void stopClearAnimations();
+    void setTutorialText(const std::string& text);
     // Holds or frees the buttons of the result or go-on popup while another popup lies over it.
     void holdMenu(Popup popup, bool held);
     // The result popup's reward-ad button, while it is not greyed out.
@@ -78,9 +83,6 @@ public:
     int resultMode() const { return resultMode_; }
 
 private:
-    // The interface manager's builders fill the handles in.
-    friend class UIManager;
-
     void createPause(const std::weak_ptr<InGameControls>& weak);
     void createGoOn(const std::weak_ptr<InGameControls>& weak);
     void createResult(const std::weak_ptr<InGameControls>& weak, bool stageMode);

@@ -376,30 +376,36 @@ void PlayHud::setHintGold(const std::shared_ptr<eng::Node>& scene, int price) {
     if (scene) hintGold_.draw(*scene, decimal(price));
 }
 
-void UIManager::setResult(int stage) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || inGameMode() == GameManager::kChallengeMode) return;
-    if (!playPopups_.resultPopUp_) return;
-    playPopups_.resultStage_.clear(false);
+void PlayPopups::showStageResult(int stage) {
+    if (!resultPopUp_) return;
+    resultStage_.clear(false);
     std::string text = decimal(stage);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = playPopups_.resultCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
-    playPopups_.resultStage_.draw(*playPopups_.resultPopUp_, text);
+    if (auto caption = resultCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
+    resultStage_.draw(*resultPopUp_, text);
 }
 
-void UIManager::setResult(int value, int gold, bool isBest) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || inGameMode() != GameManager::kChallengeMode) return;
-    if (!playPopups_.resultPopUp_) return;
+void UIManager::setResult(int stage) {
+    if (gameNode.lock() && playui::playSceneCurrent() && inGameMode() != GameManager::kChallengeMode)
+        playPopups_.showStageResult(stage);
+}
+
+void PlayPopups::showChallengeResult(int value, int gold, bool isBest) {
+    if (!resultPopUp_) return;
     if (isBest) {
         auto best = playui::langPicture("popup/result/text_best_");
         best->setPosition(eng::Vec2(400, 735));
-        playPopups_.resultPopUp_->addChild(best);
+        resultPopUp_->addChild(best);
     }
-    playPopups_.resultScore_.clear(false);
-    playPopups_.resultScore_.draw(*playPopups_.resultPopUp_, decimal(value));
-    playPopups_.resultGold_.clear(false);
-    playPopups_.resultGold_.draw(*playPopups_.resultPopUp_, decimal(gold));
+    resultScore_.clear(false);
+    resultScore_.draw(*resultPopUp_, decimal(value));
+    resultGold_.clear(false);
+    resultGold_.draw(*resultPopUp_, decimal(gold));
+}
+
+void UIManager::setResult(int value, int gold, bool isBest) {
+    if (gameNode.lock() && playui::playSceneCurrent() && inGameMode() == GameManager::kChallengeMode)
+        playPopups_.showChallengeResult(value, gold, isBest);
 }
 
 void PlayPopups::setGoOnGold(int price) {

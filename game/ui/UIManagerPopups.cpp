@@ -412,74 +412,79 @@ bool UIManager::closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool und
     return true;
 }
 
-void UIManager::openInGamePausePopUp() { openInGameRoot(playPopups_.pausePopUp_, kPopupZ, true); }
-void UIManager::closeInGamePausePopUp() { closeInGameRoot(playPopups_.pausePopUp_, true); }
+void UIManager::openInGamePausePopUp() { openInGameRoot(playPopups_.pausePopUp(), kPopupZ, true); }
+void UIManager::closeInGamePausePopUp() { closeInGameRoot(playPopups_.pausePopUp(), true); }
 
 void UIManager::openInGameGoOnPopUp() {
-    if (openInGameRoot(playPopups_.goOnPopUp_, kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
+    if (openInGameRoot(playPopups_.goOnPopUp(), kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
 }
-void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(playPopups_.goOnPopUp_, true); }
+void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(playPopups_.goOnPopUp(), true); }
 
 void UIManager::openInGameResultPopUp() {
     auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || !playPopups_.resultPopUp_) return;
-    if (playPopups_.resultPopUp_->getParent() != scene.get()) scene->addChild(playPopups_.resultPopUp_, kPopupZ);
+    if (!scene || !playui::playSceneCurrent() || !playPopups_.resultPopUp()) return;
+    if (playPopups_.resultPopUp()->getParent() != scene.get()) scene->addChild(playPopups_.resultPopUp(), kPopupZ);
     inGameDim();
     if (PlayerInfo::getInstance()->rewardAdReady) {
         inGameRewardBtnOn();
     } else {
         inGameRewardBtnOff();
     }
-    if (inGameMode() != GameManager::kStageMode) return;
-    auto next = playPopups_.nextBtn_.lock();
-    auto nextAnim = playPopups_.nextBtnAnimation_.lock();
+    if (inGameMode() == GameManager::kStageMode) playPopups_.startClearAnimations();
+}
+
+void PlayPopups::startClearAnimations() {
+    auto next = nextBtn_.lock();
+    auto nextAnim = nextBtnAnimation_.lock();
     if (nextAnim && nextAnim->hasAnimation("5.result_next")) {
         nextAnim->setAnimation(0, "5.result_next", true);
         if (next && next->getOpacity() != 0) next->setOpacity(0);
     } else if (next) {
         next->setOpacity(255);
     }
-    if (auto clear = playPopups_.clearAnimation_.lock()) clear->setAnimation(0, "3.result_clear", false);
+    if (auto clear = clearAnimation_.lock()) clear->setAnimation(0, "3.result_clear", false);
+}
+
+void PlayPopups::stopClearAnimations() {
+    if (auto nextAnim = nextBtnAnimation_.lock()) nextAnim->stopAllActions();
 }
 
 void UIManager::closeInGameResultPopUp() {
     auto scene = gameNode.lock();
-    auto root = playPopups_.resultPopUp_;
+    const auto& root = playPopups_.resultPopUp();
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
-    if (inGameMode() == GameManager::kStageMode) {
-        if (auto nextAnim = playPopups_.nextBtnAnimation_.lock()) nextAnim->stopAllActions();
-    }
+    if (inGameMode() == GameManager::kStageMode) playPopups_.stopClearAnimations();
     root->removeFromParentAndCleanup(true);
     inGameUndim();
 }
 
-void UIManager::openInGameExitPopUp() { openInGameRoot(playPopups_.exitPopUp_, kPopupZ, true); }
-void UIManager::closeInGameExitPopUp() { closeInGameRoot(playPopups_.exitPopUp_, true); }
-void UIManager::openInGameRetryPopUp() { openInGameRoot(playPopups_.retryPopUp_, kPopupZ, true); }
-void UIManager::closeInGameRetryPopUp() { closeInGameRoot(playPopups_.retryPopUp_, true); }
-void UIManager::openInGameReviewPopUp() { openInGameRoot(playPopups_.reviewPopUp_, kPopupZ, true); }
-void UIManager::closeInGameReviewPopUp() { closeInGameRoot(playPopups_.reviewPopUp_, true); }
+void UIManager::openInGameExitPopUp() { openInGameRoot(playPopups_.exitPopUp(), kPopupZ, true); }
+void UIManager::closeInGameExitPopUp() { closeInGameRoot(playPopups_.exitPopUp(), true); }
+void UIManager::openInGameRetryPopUp() { openInGameRoot(playPopups_.retryPopUp(), kPopupZ, true); }
+void UIManager::closeInGameRetryPopUp() { closeInGameRoot(playPopups_.retryPopUp(), true); }
+void UIManager::openInGameReviewPopUp() { openInGameRoot(playPopups_.reviewPopUp(), kPopupZ, true); }
+void UIManager::closeInGameReviewPopUp() { closeInGameRoot(playPopups_.reviewPopUp(), true); }
 
 void UIManager::openInGameShopPopUp() {
-    if (openInGameRoot(playPopups_.shopPopUp_, kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
+    if (openInGameRoot(playPopups_.shopPopUp(), kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
 }
-void UIManager::closeInGameShopPopUp() { closeInGameRoot(playPopups_.shopPopUp_, false); }
+void UIManager::closeInGameShopPopUp() { closeInGameRoot(playPopups_.shopPopUp(), false); }
 
 void UIManager::openTutorialPopUp(int step) {
     auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || step < 0 || step > 2) return;
     inGameDim();
     static const char* const kAnimations[] = {"tutorial_1", "tutorial_2", "tutorial_3"};
-    auto root = playPopups_.tutorialPopUp_;
+    const auto& root = playPopups_.tutorialPopUp();
     if (root) root->setAnimation(0, kAnimations[step], true);
-    if (auto text = playPopups_.tutorialLabel_.lock()) text->setString(getText(7 + step));
+    playPopups_.setTutorialText(getText(7 + step));
     PlayerInfo::getInstance()->tutorial[static_cast<size_t>(step)] = true;
     if (root && root->getParent() != scene.get()) scene->addChild(root, kPopupZ);
 }
 
 void UIManager::closeTutorialPopUp() {
     auto scene = gameNode.lock();
-    auto root = playPopups_.tutorialPopUp_;
+    const auto& root = playPopups_.tutorialPopUp();
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
     inGameUndim();
     root->removeFromParentAndCleanup(true);
@@ -565,3 +570,7 @@ void UIManager::onInGameBgm() { playPopups_.showBgmSwitch(false); }
 void UIManager::offInGameBgm() { playPopups_.showBgmSwitch(true); }
 void UIManager::onInGameEffect() { playPopups_.showEffectSwitch(false); }
 void UIManager::offInGameEffect() { playPopups_.showEffectSwitch(true); }
+
+void PlayPopups::setTutorialText(const std::string& text) {
+    if (auto label = tutorialLabel_.lock()) label->setString(text);
+}
