@@ -2,7 +2,8 @@
 # relocations bound at start), for builds that are not sanitizer or fuzz builds.
 find_program(BW_DPKG_BUILDFLAGS dpkg-buildflags)
 option(BW_HARDEN "Add Debian's hardening flags (dpkg-buildflags) to every compile and link" ON)
-if(BW_HARDEN AND BW_DPKG_BUILDFLAGS AND NOT BW_SANITIZE AND NOT BW_FUZZ)
+# Not for the browser build: WebAssembly has no relocations to protect, and its linker takes no -z.
+if(BW_HARDEN AND BW_DPKG_BUILDFLAGS AND NOT BW_SANITIZE AND NOT BW_FUZZ AND NOT EMSCRIPTEN)
     set(BW_HARDENING_FLAGS "")
     foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -1,9 +1,6 @@
 // Desktop platform side: the call log, the queries, and the consent process.
 #include "desktop/DesktopPlatform.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cstdlib>
 
 #include "engine/Director.h"

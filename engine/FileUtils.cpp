@@ -306,6 +306,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         error = std::strerror(syncErr);
         return false;
     }
+    if (changed) changed(fullPath);
     return true;
 }
 
@@ -316,6 +317,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
         error = std::strerror(errno);
         return false;
     }
+    if (changed) changed(fullPath);
     return true;
 }
 
@@ -326,22 +328,43 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
         error = std::strerror(errno);
         return false;
     }
+    if (changed) changed(newPath);
     return true;
+}
+
+void FileUtils::setChangeListener(std::function<void(const std::string& fullPath)> listener) {
+    changed = std::move(listener);
 }
 
 bool FileUtils::renameNoReplace(const std::string& oldPath, const std::string& newPath) {
     error.clear();
     if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
-    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither the flag nor hard links; one thread owns it (the page
+    // holds the record's lock), so nothing can come between the look and the rename.
+    struct stat st {};
+    if (::lstat(newPath.c_str(), &st) == 0) {
+        error = std::strerror(EEXIST);
+        return false;
+    }
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;
     }
-    // A file system without the flag: a hard link cannot replace anything either.
-    if (::link(oldPath.c_str(), newPath.c_str()) != 0 || ::unlink(oldPath.c_str()) != 0) {
-        error = std::strerror(errno);
-        return false;
+#else
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = std::strerror(errno);
+            return false;
+        }
+        // A file system without the flag: a hard link cannot replace anything either.
+        if (::link(oldPath.c_str(), newPath.c_str()) != 0 || ::unlink(oldPath.c_str()) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
     }
+#endif
+    if (changed) changed(newPath);
     return true;
 }
 

@@ -41,6 +41,8 @@ std::string platformCallString(const std::string& cls, const std::string& method
 
 // One platform call as a JSON array: ["sendAll",31,"INTRO"] (the desktop call log, test recorders).
 std::string platformCallJson(const std::string& method, const PlatformArgs& args);
+// The same array with several texts before the arguments: [class, method, signature, ...] for a page.
+std::string platformArgsJson(const std::vector<std::string>& leading, const PlatformArgs& args);
 
 // In-process implementation: methods registered by (class, method, signature).
 class TablePlatformChannel : public PlatformChannel {

@@ -17,9 +17,7 @@
 namespace {
 constexpr eng::Color3B kGuideTint{255, 186, 74};
 constexpr int kTopBandZ = 5;
-constexpr int kLineZ = 2;
 constexpr int kGuideLineZ = 3;
-constexpr int kPinZ = 5;
 constexpr int kMovingRectZ = 8;
 // Below everything else of the scene, so every button and popup is asked first.
 constexpr int kInputNodeZ = -1000;
@@ -63,7 +61,7 @@ bool GameScene::init() {
 
     afterAdAction = kNone;
     lineCount = kNone;
-    pinCount = strokeStartPin = currentPin = hintStartPin = kNone;
+    pinCount = hintStartPin = kNone;
     gameMode = stageNumber = maxRound = kNone;
     roundNumber = 1;
     hintCount = 0;
@@ -165,7 +163,6 @@ void GameScene::setStageInfo(int stage, int round) {
 
     playState = kPlaying;
     hintActive = false;
-    hintShowCount = hintRevealed = hintLocked = 0;
     touching = false;
 
     StageMap record = gm->getMapPackge(fileName);
@@ -179,9 +176,9 @@ void GameScene::setStageInfo(int stage, int round) {
 
     auto records = Line::records(lines);
     clearIconsOfPins(records);
-    stroke = puzzle::Stroke(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()));
-    stroke.setAnswer(hintStartPin, answer);
-    strokeStartPin = currentPin = kNone;
+    this->round = puzzle::Round(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()), lineCount,
+                                hintStartPin, answer);
+    sync();
 }
 
 void GameScene::clearIconsOfPins(const std::vector<puzzle::LineRecord>& records) {
@@ -199,12 +196,7 @@ void GameScene::clearIconsOfPins(const std::vector<puzzle::LineRecord>& records)
 }
 
 void GameScene::drawMap() {
-    auto layer = self();
-    for (auto& l : lines) l.draw(layer, kLineZ);
-    for (auto& p : pins) {
-        if (p.sprite) addChild(p.sprite, kPinZ);
-        if (p.selectAnimation) addChild(p.selectAnimation, kPinZ);
-    }
+    board.build(self());
     changeLayer();
     inPlay = true;
     popupState = kPopupNone;
@@ -231,36 +223,15 @@ void GameScene::drawMap() {
 }
 
 void GameScene::changeLayer() {
-    for (auto& l : lines)
-        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
-    for (auto& l : lines)
-        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
-    for (auto& pair : lineStack) {
-        int index = getLineIndex(static_cast<int>(pair.first), static_cast<int>(pair.second));
-        if (index == kNone) {
-            eng::log("< ERROR_CODE >GameScene::changeLayer");
-            return;
-        }
-        auto& l = lines[static_cast<size_t>(index)];
-        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
-        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
-    }
+    if (!board.restack(round.stroke)) eng::log("< ERROR_CODE >GameScene::changeLayer");
 }
 
 void GameScene::removeMap() {
     stopDeadEndCue();
-    auto layer = self();
-    for (auto& l : lines) l.removeSprite(layer);
-    lines.clear();
-    for (auto& p : pins) {
-        if (p.sprite) removeChild(p.sprite, true);
-        if (p.selectAnimation) removeChild(p.selectAnimation, true);
-        if (p.clearAnimation) removeChild(p.clearAnimation, true);
-    }
-    pins.clear();
+    board.remove();
     answer.clear();
-    stroke = puzzle::Stroke();
-    lineStack.clear();
+    round = puzzle::Round();
+    sync();
 }
 
 void GameScene::startArrows() {

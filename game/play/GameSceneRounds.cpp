@@ -34,9 +34,8 @@ constexpr ScoreAchievement kScoreAchievements[] = {{5, 4}, {10, 5}, {20, 6}, {30
 
 void GameScene::mapClear() {
     popupState = kPopupCleared;
-    stroke.finish();
-    showStroke();
-    hideAllPinSelections();
+    round.stroke.finish();
+    sync();
     playState = kStopped;
 
     auto* ui = UIManager::getInstance();

@@ -568,13 +568,9 @@ void MainMenuScreen::hideOptionBackdrop() {
     if (auto root = optionRoot_.lock()) root->setOpacity(0);
 }
 
-void MainMenuScreen::setMenuPaused(bool paused) {
-    if (auto menu = mainMenu_.lock()) paused ? menu->pause() : menu->resume();
-}
+void MainMenuScreen::setMenuPaused(bool paused) { playui::hold(mainMenu_.lock(), paused); }
 
-void MainMenuScreen::setListPaused(bool paused) {
-    if (auto list = stageList_.lock()) paused ? list->pause() : list->resume();
-}
+void MainMenuScreen::setListPaused(bool paused) { playui::hold(stageList_.lock(), paused); }
 
 void MainMenuScreen::changeSocialSprite() {
     if (socialPageShown()) {

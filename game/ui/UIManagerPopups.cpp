@@ -39,7 +39,7 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 void PlayPopups::holdMenu(Popup popup, bool held) {
     auto menu = popup == Popup::Result ? resultMenu_.lock() : popup == Popup::GoOn ? goOnMenu_.lock() : nullptr;
-    if (menu) held ? menu->pause() : menu->resume();
+    playui::hold(menu, held);
 }
 
 bool PlayPopups::rewardOffered() const {
@@ -50,6 +50,15 @@ bool PlayPopups::rewardOffered() const {
 namespace playui {
 
 bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
+
+void hold(const std::shared_ptr<eng::Node>& node, bool held) {
+    if (!node) return;
+    if (held) {
+        node->pause();
+    } else {
+        node->resume();
+    }
+}
 
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 

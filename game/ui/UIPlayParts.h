@@ -22,6 +22,8 @@ constexpr uint8_t kPressedLight = 190;
 
 // True while the play scene is the one on screen.
 bool playSceneCurrent();
+// Pauses a node (its touches, actions and schedules) or resumes it; nothing for none.
+void hold(const std::shared_ptr<eng::Node>& node, bool held);
 // The path of a picture with words in it, in the player's language.
 std::string langPath(const std::string& base);
 // A sprite of a picture; a picture that is missing gives an empty sprite so layouts stay whole.

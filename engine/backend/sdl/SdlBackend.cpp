@@ -157,8 +157,14 @@ public:
         const Rect usable = usableBoundsFor(config.place);
         const Size design(720, 1280);
         place = config.place ? fitWindowPlace(*config.place, usable) : firstWindowPlace(usable, design);
-        window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // In a page SDL's software framebuffer has the window's size in CSS pixels, not the canvas's
+        // device pixels: a high-density canvas would show it in one corner.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && std::strcmp(driver, "software") == 0) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+        window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!window) {
             log("SDL: cannot open a window: %s", SDL_GetError());
             return nullptr;
@@ -329,6 +335,10 @@ public:
             director.noteFrameWork(std::chrono::duration<double>(presented - now).count(),
                                    std::chrono::duration<double>(presented - drawn).count(), drew);
         }
+#ifdef __EMSCRIPTEN__
+        // The browser's animation frames pace the loop; a sleep here would only block the page.
+        return;
+#endif
         // Pace to the frame interval when vsync does not, against a running deadline so that
         // oversleeping one frame is made up in the next; a frame too late starts the count anew.
         const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -2,7 +2,9 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -286,7 +288,9 @@ bool SdlRenderer::drawLayer() {
 
 void SdlRenderer::endFrame() {
     // Freed pictures leave holes in the heap that malloc keeps unless told.
+#if defined(__GLIBC__)
     if (releasedThisFrame) malloc_trim(0);
+#endif
     releasedThisFrame = false;
 }
 
