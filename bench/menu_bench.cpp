@@ -140,7 +140,7 @@ void scrollingFrames(benchmark::State& state, Draw draw) {
             ++frames;
         }
         ev.touchEnded(0, eng::Vec2(360, y));
-        if (auto list = UIManager::getInstance()->stageList.lock()) {
+        if (auto list = UIManager::getInstance()->mainScreen().stageList()) {
             if (draw != Draw::None) state.counters["buttonsDrawn"] = 1000 - list->lastCulled();
             state.counters["listY"] = list->getInnerContainerPosition().y;
         }

@@ -25,7 +25,6 @@ constexpr int kLineZ = 2;
 constexpr int kGuideZ = 5;
 constexpr int kMovingRectZ = 6;
 constexpr uint8_t kMovingRectOpacity = 130;
-constexpr uint8_t kBoardAreaOpacity = 112;
 constexpr int kMaxRound = 10;
 }  // namespace
 
@@ -107,7 +106,7 @@ void MapTool::onEnter() {
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), self());
 }
 
-eng::Rect MapTool::boardArea() const { return UIManager::getInstance()->mapToolBoardBox(); }
+eng::Rect MapTool::boardArea() const { return UIManager::getInstance()->editorScreen().boardArea(); }
 
 int32_t MapTool::pinAt(const eng::Vec2& p) const {
     for (size_t i = 0; i < pins.size(); ++i) {
@@ -343,7 +342,7 @@ void MapTool::randomBtn(eng::Node*) {
 }
 
 void MapTool::createBgBtn(eng::Node*) {
-    UIManager::getInstance()->setMapToolBoardOpacity(iscreateBgRect ? 0 : kBoardAreaOpacity);
+    UIManager::getInstance()->editorScreen().showBoardBackdrop(!iscreateBgRect);
     iscreateBgRect = !iscreateBgRect;
 }
 

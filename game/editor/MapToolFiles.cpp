@@ -69,7 +69,7 @@ void MapTool::loadBtn(eng::Node*) {
     GameManager* gm = GameManager::getInstance();
     UIManager* ui = UIManager::getInstance();
     unschedule(kPreviewKey);
-    ui->placeMapToolHintIcon(eng::Vec2(0, 0));
+    ui->editorScreen().placeHintIcon(eng::Vec2(0, 0));
     ui->offHintIcon();
     answer.reset();
     mapArray.reset();
@@ -111,7 +111,7 @@ void MapTool::savePopUp_answerBtn(eng::Node*) {
     if (busy || !saved) return;
     UIManager* ui = UIManager::getInstance();
     answerPoint = 0;
-    if (auto at = pinPosition(answerStartPin)) ui->placeMapToolHintIcon(*at);
+    if (auto at = pinPosition(answerStartPin)) ui->editorScreen().placeHintIcon(*at);
     ui->onHintIcon();
     schedule([this](float dt) { anwerAction(dt); }, kPreviewSeconds, kPreviewKey);
 }
@@ -128,7 +128,7 @@ void MapTool::anwerAction(float) {
         return;
     }
     unschedule(kPreviewKey);
-    ui->placeMapToolHintIcon(eng::Vec2(0, 0));
+    ui->editorScreen().placeHintIcon(eng::Vec2(0, 0));
     ui->offHintIcon();
     busy = 0;
 }

@@ -30,10 +30,7 @@ int64_t leadingInteger(const std::string& text) {
 }
 }  // namespace
 
-std::string MapTool::fieldText(int field) const {
-    auto item = UIManager::getInstance()->getNumberInsertStr(field);
-    return item && item->getLabel() ? item->getLabel()->getString() : std::string();
-}
+std::string MapTool::fieldText(int field) const { return UIManager::getInstance()->editorScreen().fieldText(field); }
 
 void MapTool::showField(int field, const std::string& text) {
     UIManager::getInstance()->setNumberInsertStr(field, text);

@@ -27,16 +27,13 @@ constexpr float kSidePanelCloseSeconds = 0.5f;
 constexpr float kMoreGamesFadeSeconds = 0.3f;
 // A touch that travels further than this between its start and end was a scroll, not a tap.
 constexpr float kScrollThreshold = 150.0f;
-constexpr float kListViewY = 170.0f;
-constexpr float kListViewHeight = 760.0f;
-// One row of stage buttons: what an arrow past the list's edge scrolls it by.
-constexpr float kStageRowHeight = 160.0f;
 constexpr int kChallengeFirstLow = 10;
 constexpr int kChallengeFirstHigh = 31;
 const char* const kSidePanelWait = "sidePopUpCloseWait";
 
 void buttonSound() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
+MainMenuScreen& screen() { return UIManager::getInstance()->mainScreen(); }
 }  // namespace
 
 std::shared_ptr<eng::Scene> MainScene::createScene() { return app::sceneWithScaledLayer<MainScene>(); }
@@ -56,7 +53,7 @@ bool MainScene::init() {
 
     SpriteManager::getInstance()->mainSceneLoadSprite();
     ui->mainUIinit();
-    ui->changeMainGoldLabel();
+    screen().showGold(player->gold);
 
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};
@@ -92,23 +89,11 @@ void MainScene::onEnter() {
     eng::KeyNavigator::getInstance().setTargets(
         shared_from_this(),
         [weak] {
-            std::vector<eng::Rect> shown;
             auto scene = weak.lock();
-            if (!scene || scene->popupState != kNoPopup) return shown;
-            UIManager* ui = UIManager::getInstance();
-            auto list = ui->stageList.lock();
-            if (!list) return shown;
-            const float listY = list->getInnerContainerPosition().y;
-            for (const auto& button : ui->stageButtons) {
-                auto face = button.getSprite();
-                if (!face) continue;
-                const float shownY = face->getPositionY() + listY;
-                if (shownY < 0 || shownY >= kListViewHeight) continue;
-                shown.push_back(eng::KeyNavigator::worldBox(*face));
-            }
-            return shown;
+            if (!scene || scene->popupState != kNoPopup) return std::vector<eng::Rect>{};
+            return screen().shownStageBoxes();
         },
-        eng::KeyScroll{eng::Rect(0, kListViewY, 720, kListViewHeight), kStageRowHeight});
+        eng::KeyScroll{MainMenuScreen::stageListBox(), MainMenuScreen::kStageRowHeight});
 }
 
 void MainScene::openRewardPopUp(int amount) {
@@ -134,31 +119,32 @@ void MainScene::closeSidePanels() {
 }
 
 void MainScene::sidePopUpCloseWait(float) {
-    UIManager::getInstance()->holdMainMenu(false);
-    UIManager::getInstance()->holdStageList(false);
-    UIManager::getInstance()->hideMainDimmer();
+    screen().setMenuPaused(false);
+    screen().setListPaused(false);
+    screen().clearDimmer();
     sidePanelOpen = false;
 }
 
 void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
     if (popupState != kNoPopup) return;
-    UIManager* ui = UIManager::getInstance();
-    if (!ui->hasStageList()) return;
+    MainMenuScreen& menu = screen();
+    auto selectedHit = [&](const eng::Vec2& p) { return menu.stageHit(selectedStage, p); };
+    auto release = [&] { menu.highlightStage(selectedStage, false); };
+
     switch (kind) {
         case eng::ScrollView::TouchEventType::BEGAN: {
             if (selectedStage != kNone) return;
-            int hit = ui->stageAt(touch.getLocation());
-            if (hit != kNone) {
-                selectedStage = hit;
-                ui->highlightStage(hit, true);
-            }
+            int hit = menu.stageAt(touch.getLocation());
+            if (hit < 0) break;
+            selectedStage = hit;
+            menu.highlightStage(hit, true);
             break;
         }
         case eng::ScrollView::TouchEventType::MOVED: {
             if (selectedStage == kNone) return;
-            ui->highlightStage(selectedStage, false);
-            if (ui->isOnStage(selectedStage, touch.getLocation())) {
-                ui->highlightStage(selectedStage, true);
+            release();
+            if (selectedHit(touch.getLocation())) {
+                menu.highlightStage(selectedStage, true);
             } else {
                 selectedStage = kNone;
             }
@@ -166,17 +152,17 @@ void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, 
         }
         case eng::ScrollView::TouchEventType::ENDED: {
             if (selectedStage == kNone) return;
-            ui->highlightStage(selectedStage, false);
+            release();
             int chosen = selectedStage;
             bool tap = touch.getStartLocation().distance(touch.getLocation()) <= kScrollThreshold;
-            bool onButton = ui->isOnStage(selectedStage, touch.getLocation());
+            bool onButton = selectedHit(touch.getLocation());
             selectedStage = kNone;
             if (tap && onButton) gotoGameScene(chosen + 1);
             break;
         }
         case eng::ScrollView::TouchEventType::CANCELED: {
             if (selectedStage == kNone) return;
-            ui->highlightStage(selectedStage, false);
+            release();
             selectedStage = kNone;
             break;
         }
@@ -192,7 +178,7 @@ void MainScene::gotoGameScene(int stage) {
     }
     gm->gameMode = GameManager::kStageMode;
     gm->stageNumber = stage;
-    UIManager::getInstance()->storeStageListPosition();
+    screen().storeListPosition();
     buttonSound();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
@@ -208,7 +194,7 @@ void MainScene::gotoMiniGameScene(eng::Node*) {
     }
     gm->gameMode = GameManager::kChallengeMode;
     gm->stageNumber = stage;
-    UIManager::getInstance()->storeStageListPosition();
+    screen().storeListPosition();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
 
@@ -226,7 +212,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         if (sidePanelOpen) return;
         gm->showAdmob(false, true);
         ui->openMainExitPopUp();
-        UIManager::getInstance()->holdStageList(true);
+        screen().setListPaused(true);
         popupState = kTopPopup;
     } else if (popupState == kPanelOpen) {
         if (sidePanelOpen) {
@@ -237,11 +223,11 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
             // The daily gift is the other popup of this state; leaving it up with the state at 0 would
             // strand it on screen.
             ui->closeMainEveryDayPopUp();
-            ui->hideMainOptionPanel();
+            screen().hideOptionBackdrop();
             popupState = kNoPopup;
         }
     } else if (popupState == kTopPopup) {
-        bool rewardOpen = ui->isMainRewardPopUpOpen();
+        bool rewardOpen = screen().isOpen(MainMenuScreen::Popup::Reward);
         if (sidePanelOpen || rewardOpen) {
             ui->closeMainRewardPopUp();
             popupState = sidePanelOpen ? 1 : rewardReturnState;
@@ -249,7 +235,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         } else {
             gm->showAdmob(false, false);
             ui->closeMainExitPopUp();
-            UIManager::getInstance()->holdStageList(false);
+            screen().setListPaused(false);
             popupState = kNoPopup;
         }
     }
@@ -261,7 +247,7 @@ void MainScene::exitBtn(bool confirmed) {
         if (popupState != kNoPopup) return;
         GameManager::getInstance()->showAdmob(false, true);
         UIManager::getInstance()->openMainExitPopUp();
-        UIManager::getInstance()->holdStageList(true);
+        screen().setListPaused(true);
         popupState = kTopPopup;
         return;
     }
@@ -283,7 +269,7 @@ void MainScene::closeExitBtn(eng::Node*) {
     buttonSound();
     GameManager::getInstance()->showAdmob(false, false);
     UIManager::getInstance()->closeMainExitPopUp();
-    UIManager::getInstance()->holdStageList(false);
+    screen().setListPaused(false);
     popupState = kNoPopup;
 }
 
@@ -305,8 +291,8 @@ void MainScene::cashBtn(int index) {
 void MainScene::gameCenterBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
-    UIManager::getInstance()->holdMainMenu(true);
-    UIManager::getInstance()->holdStageList(true);
+    screen().setMenuPaused(true);
+    screen().setListPaused(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainGameCenterPopUp();
     sidePanelOpen = true;
@@ -315,8 +301,8 @@ void MainScene::gameCenterBtn(eng::Node*) {
 void MainScene::optionBtn(eng::Node*) {
     buttonSound();
     if (popupState != kNoPopup) return;
-    UIManager::getInstance()->holdMainMenu(true);
-    UIManager::getInstance()->holdStageList(true);
+    screen().setMenuPaused(true);
+    screen().setListPaused(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainOptionPopUp();
     sidePanelOpen = true;
@@ -326,11 +312,10 @@ void MainScene::adMobRewardBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
     PlayerInfo* player = PlayerInfo::getInstance();
-    UIManager* ui = UIManager::getInstance();
-    if (player->rewardAdReady && ui->isMainRewardAdBtnOn()) {
+    if (player->rewardAdReady && screen().rewardAdOffered()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
-        ui->useMainRewardAdBtn();
+        screen().disableRewardAd();
         eng::log("REWARD ADMOB - MAIN");
     } else {
         eng::log("NOPE REWARD ADMOB - MAIN");
@@ -387,7 +372,7 @@ void MainScene::effectBtn(eng::Node*) {
 void MainScene::socialBtn(eng::Node*) {
     if (popupState != kPanelOpen) return;
     buttonSound();
-    bool odd = UIManager::getInstance()->getSocialCount() % 2 != 0;
+    bool odd = screen().socialPageShown();
     Adapter::getInstance()->send(odd ? OPEN_SOCIAL_PAGE : OPEN_VIDEO_CHANNEL);
 }
 

@@ -240,7 +240,8 @@ void GameScene::startArrows() {
 
 void GameScene::placeHintIcon() {
     // An unreadable map leaves no pin to rest on; the icon then stays where it was.
-    if (isPin(hintStartPin)) UIManager::getInstance()->placeHintIcon(pins[static_cast<size_t>(hintStartPin)].position);
+    if (isPin(hintStartPin))
+        UIManager::getInstance()->playHud().placeHintIcon(pins[static_cast<size_t>(hintStartPin)].position);
 }
 
 void GameScene::showHintPrice() {

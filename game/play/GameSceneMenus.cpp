@@ -17,28 +17,28 @@ constexpr int kProducts = 6;
 
 void click() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
-// The buttons of the result or go-on popup under the one that opened over it.
-void holdPopupMenu(int popupState, bool held) {
-    auto* ui = UIManager::getInstance();
-    if (popupState == GameScene::kPopupResult) ui->holdResultMenu(held);
-    if (popupState == GameScene::kPopupGoOn) ui->holdGoOnMenu(held);
+void holdMenu(int popupState, bool held) {
+    using Popup = PlayPopups::Popup;
+    if (popupState != GameScene::kPopupResult && popupState != GameScene::kPopupGoOn) return;
+    UIManager::getInstance()->playPopups().holdMenu(popupState == GameScene::kPopupResult ? Popup::Result : Popup::GoOn,
+                                                    held);
 }
 
-void showResumeMenu(int popupState) { holdPopupMenu(popupState, false); }
+void showResumeMenu(int popupState) { holdMenu(popupState, false); }
 
-void holdPopupMenu(int popupState) { holdPopupMenu(popupState, true); }
+void holdPopupMenu(int popupState) { holdMenu(popupState, true); }
 }  // namespace
 
 void GameScene::freezeBoard() {
     for (auto& l : lines) l.pauseAction();
     eng::Layer::pause();
-    UIManager::getInstance()->holdHintIcon(true);
+    UIManager::getInstance()->playHud().pauseHintIcon();
 }
 
 void GameScene::thawBoard() {
     for (auto& l : lines) l.resumeAction();
     eng::Layer::resume();
-    UIManager::getInstance()->holdHintIcon(false);
+    UIManager::getInstance()->playHud().resumeHintIcon();
 }
 
 void GameScene::pauseGame() {
@@ -148,7 +148,9 @@ bool GameScene::reviewOrAdGate(int action, bool allowReview) {
     return false;
 }
 
-void GameScene::setStageListPosition() { UIManager::getInstance()->rememberStageRow(stageNumber); }
+void GameScene::setStageListPosition() {
+    UIManager::getInstance()->mainScreen().setStageListY(UIManager::stageRowListY(stageNumber));
+}
 
 void GameScene::gotoMainMenu() {
     if (gameMode == kStageMode) setStageListPosition();
@@ -241,7 +243,7 @@ void GameScene::rewardBtn(eng::Node*) {
     click();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
-    if (player->rewardAdReady && ui->isInGameRewardBtnOn()) {
+    if (player->rewardAdReady && ui->playPopups().rewardOffered()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
         ui->inGameRewardBtnOff();

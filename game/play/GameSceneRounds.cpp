@@ -40,7 +40,7 @@ void GameScene::mapClear() {
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
-    ui->stopHintIcon();
+    ui->playHud().stopHintIcon();
     unschedule("hintAction");
 
     if (gameMode == kChallengeMode) unschedule("miniGameModeTimer");

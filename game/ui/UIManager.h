@@ -8,8 +8,11 @@
 
 #include "engine/Geometry.h"
 #include "game/puzzle/board.h"
-#include "game/ui/InGameUI.h"
+#include "game/ui/EditorScreen.h"
+#include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapToolModes.h"
+#include "game/ui/PlayHud.h"
+#include "game/ui/PlayPopups.h"
 #include "game/ui/SceneControls.h"
 #include "game/ui/StageButton.h"
 
@@ -58,6 +61,8 @@ public:
     // Texts (the language file's first ten non-empty lines).
     void getTex();
     const std::string& getText(int index) const;
+    // Puts one text in place of the file's, for a caller that needs a known wording.
+    void setText(int index, const std::string& text);
 
     // Main menu: the stage list, the bars and their buttons, and the popups of the menu.
     // The open/close operations do nothing unless the main menu is registered and on screen.
@@ -93,57 +98,9 @@ public:
     // True while the main menu is registered and is the scene on screen.
     bool mainOnScreen() const;
 
-    // What the main scene asks of its screen. The stage list's buttons by index (stage - 1): the
-    // one shown in the list's view under a touch (kNone for none), whether a touch is on one, and
-    // its pressed look.
-    bool hasStageList() const { return !stageList.expired(); }
-    int stageAt(eng::Vec2 touch) const;
-    bool isOnStage(int index, eng::Vec2 touch) const;
-    void highlightStage(int index, bool pressed);
-    // The list comes back where it stands now.
-    void storeStageListPosition();
-    // The menu buttons and the stage list stop or go on taking touches.
-    void holdMainMenu(bool held);
-    void holdStageList(bool held);
-    void hideMainDimmer();
-    void hideMainOptionPanel();
-    bool isMainRewardPopUpOpen() const;
-    // The rewarded-advertisement button: lit while an advertisement is ready; used up once pressed.
-    bool isMainRewardAdBtnOn() const;
-    void useMainRewardAdBtn();
-    // Odd while the options panel offers the social page, even for the video channel.
-    int32_t getSocialCount() const { return socialCount; }
-
-    std::weak_ptr<eng::ScrollView> stageList;
-    std::vector<StageButton> stageButtons;
-    std::weak_ptr<eng::Menu> mainMenu;
-    std::weak_ptr<eng::Sprite> dimmer;
-    std::weak_ptr<eng::Label> mainGoldLabel;
-    std::weak_ptr<eng::Label> shopGoldLabel;
-    std::weak_ptr<eng::Label> rewardGoldLabel;
-    std::weak_ptr<eng::MenuItemSprite> rewardAdButton;
-    // Held while detached; attached to the main menu only while open.
-    std::shared_ptr<eng::Node> everyDayPopUp;
-    std::shared_ptr<eng::Node> shopPopUp;
-    std::shared_ptr<eng::Node> exitPopUp;
-    std::shared_ptr<eng::Node> rewardPopUp;
-    std::weak_ptr<eng::Sprite> optionRoot;
-    std::weak_ptr<eng::Sprite> optionSlide;
-    std::weak_ptr<eng::MenuItemSprite> bgmButton;
-    std::weak_ptr<eng::MenuItemSprite> effectButton;
-    std::weak_ptr<eng::MenuItemSprite> socialButton;
-    std::weak_ptr<eng::Sprite> gameCenterRoot;
-    std::weak_ptr<eng::Sprite> gameCenterSlide;
-    std::weak_ptr<eng::MenuItemSprite> signButton;
-    // Pictures swapped into the options panel's toggles.
-    std::shared_ptr<eng::Sprite> bgmOnImage;
-    std::shared_ptr<eng::Sprite> bgmOffImage;
-    std::shared_ptr<eng::Sprite> effectOnImage;
-    std::shared_ptr<eng::Sprite> effectOffImage;
-    std::shared_ptr<eng::Sprite> videoSiteImage;
-    std::shared_ptr<eng::Sprite> socialPageImage;
-    // Times the options panel was opened; its parity picks the social button. Survives rebuilds.
-    int32_t socialCount = 0;
+    // The main menu's screen, for what a scene asks of it and for checks of what it shows.
+    MainMenuScreen& mainScreen() { return mainScreen_; }
+    const MainMenuScreen& mainScreen() const { return mainScreen_; }
 
     // Play screen: heads-up display, number rows and in-game popups. The open and close operations
     // do nothing unless the play scene is registered and on screen.
@@ -156,17 +113,6 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
-    // The play screen's hint icon put on a point, its actions stopped, or held with the board.
-    void placeHintIcon(eng::Vec2 point);
-    void stopHintIcon();
-    void holdHintIcon(bool held);
-    // Whether the result popup's reward button is lit (an advertisement is ready).
-    bool isInGameRewardBtnOn() const;
-    // The challenge clock's bar, `width` of its full 490 units.
-    void setTimerBar(float width);
-    // The result or go-on popup's buttons stop or go on taking touches.
-    void holdResultMenu(bool held);
-    void holdGoOnMenu(bool held);
     // A faint trail on a line the hint walks; it fades when the hint icon is put away.
     void addHintTrail(eng::Vec2 from, eng::Vec2 to);
     void fadeHintTrail();
@@ -214,13 +160,13 @@ public:
         return std::dynamic_pointer_cast<Scene>(gameNode.lock());
     }
 
-    // Where the main menu's stage list comes back to; y 999 means not set.
-    eng::Vec2 stageListPosition{0.0f, 999.0f};
     // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
     static float stageRowListY(int stage);
-    // The stage list comes back with this stage's row at the bottom of the view.
-    void rememberStageRow(int stage);
-    InGameUI inGame;
+    // The play screen's display and popups, for what the play scene asks of them and for checks.
+    PlayHud& playHud() { return playHud_; }
+    const PlayHud& playHud() const { return playHud_; }
+    PlayPopups& playPopups() { return playPopups_; }
+    const PlayPopups& playPopups() const { return playPopups_; }
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
     void mapToolUIInit();
@@ -244,57 +190,18 @@ public:
     void setMapToolRandPopUpText(const std::string& title, const std::string& message);
     // Shows or hides "checking" in the gauge bar while a path check runs.
     void setMapToolChecking(bool on);
-    // The editor's board area: where pins may be placed, and how strongly it is drawn.
-    eng::Rect mapToolBoardBox() const;
-    void setMapToolBoardOpacity(int opacity);
-    // The editor's answer preview icon put on a point.
-    void placeMapToolHintIcon(eng::Vec2 point);
     template <class Scene>
     std::shared_ptr<Scene> getMapTool() const {
         return std::dynamic_pointer_cast<Scene>(mapToolNode.lock());
     }
 
-    static constexpr int kMapToolModeCount = MapToolModes::kModeCount;
-    static constexpr int kMapToolFieldCount = MapToolModes::kFieldCount;
-    std::weak_ptr<eng::Sprite> mapToolBoardArea;
-    std::weak_ptr<eng::Menu> mapToolMenu;
-    std::weak_ptr<eng::Label> mapToolPinLabel;
-    std::weak_ptr<eng::Label> mapToolLineLabel;
-    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolModeCount> mapToolModeBtns;
-    std::array<std::weak_ptr<eng::MenuItemLabel>, kMapToolFieldCount> mapToolNumberItems;
-    std::weak_ptr<eng::MenuItemLabel> mapToolAnswerBtn;
-    std::weak_ptr<eng::Sprite> mapToolHintIcon;
-    std::weak_ptr<eng::Label> mapToolCheckLabel;
-    // Held while detached; attached to the editor only while open.
-    std::shared_ptr<eng::Node> mapToolSavePopUp;
-    std::shared_ptr<eng::Node> mapToolRandPopUp;
-    std::weak_ptr<eng::Label> mapToolSaveTitle;
-    std::weak_ptr<eng::Label> mapToolSaveMessage;
-    std::weak_ptr<eng::Label> mapToolRandTitle;
-    std::weak_ptr<eng::Label> mapToolRandMessage;
-
-    std::array<std::string, kTextCount> texts;
+    // The editor's screen, for what the editor asks of it and for checks of what it shows.
+    EditorScreen& editorScreen() { return editorScreen_; }
+    const EditorScreen& editorScreen() const { return editorScreen_; }
 
 private:
     UIManager() = default;
 
-    // Main menu builders.
-    void createMainEveryDayPopUp();
-    void createMainShopPopUp();
-    void createMainExitPopUp();
-    void createMainOptionPopUp();
-    void createMainGameCenterPopUp();
-    void createMainRewardPopUp();
-
-    // Play screen builders.
-    void createInGamePausePopUp();
-    void createInGameGoonPopUp();
-    void createInGameResultPopUp();
-    void createInGameExitPopUp();
-    void createInGameRetryPopUp();
-    void createInGmaeReviewPopUp();
-    void createInGameShopPopUp();
-    void createTutorialPopUp();
     // Dims the board and locks the heads-up buttons, or the reverse.
     void inGameDim();
     void inGameUndim();
@@ -302,9 +209,16 @@ private:
     bool openInGameRoot(const std::shared_ptr<eng::Node>& root, int z, bool dim);
     bool closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool undim);
 
+    // The play scene while it is registered and on screen, else null.
+    eng::Node* playSceneOnScreen() const;
     // The play scene's mode, kNone while none is registered.
     int32_t inGameMode() const;
 
+    MainMenuScreen mainScreen_;
+    EditorScreen editorScreen_;
+    PlayHud playHud_;
+    PlayPopups playPopups_;
+    std::array<std::string, kTextCount> texts;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
     std::weak_ptr<eng::Node> gameNode;

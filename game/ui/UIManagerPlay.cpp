@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr float kTimerBarWidth = 490.0f;
-constexpr float kTimerBarHeight = 48.0f;
-
 NumberRowStyle row(int family, float centreX, float halfStep, float step, float y, float scale = 1.0f) {
     NumberRowStyle s;
     s.family = family;
@@ -50,23 +47,43 @@ std::string decimal(int value) { return std::to_string(value); }
 
 }  // namespace
 
-InGameUI::InGameUI()
-    : stageNumber(row(0, 430, 12, 24, 1110)),
-      roundNumber(row(0, 405, 6, 12, 1078, 0.5f)),
-      score(row(0, 360, 12.5f, 25, 1085)),
-      bestScore(row(0, 100, 9, 18, 1085, 0.75f)),
-      hintGold(withZ(row(0, 370, 6.25f, 12.5f, 140, 0.5f), 2)),
-      resultStage(row(1, 460, 19, 30.4f, 917)),
-      resultScore(tinted(row(0, 480, 12.5f, 25, 735), kResultDigits)),
-      resultGold(tinted(row(0, 480, 12.5f, 25, 635), kResultDigits)),
-      goOnGold(row(2, 370, 17, 34, 460)) {}
+PlayHud::PlayHud()
+    : stageNumber_(row(0, 430, 12, 24, 1110)),
+      roundNumber_(row(0, 405, 6, 12, 1078, 0.5f)),
+      score_(row(0, 360, 12.5f, 25, 1085)),
+      bestScore_(row(0, 100, 9, 18, 1085, 0.75f)),
+      hintGold_(withZ(row(0, 370, 6.25f, 12.5f, 140, 0.5f), 2)) {}
 
-void UIManager::inGameUIinit() {
-    auto scene = gameNode.lock();
-    if (!scene) return;
+PlayPopups::PlayPopups()
+    : resultStage_(row(1, 460, 19, 30.4f, 917)),
+      resultScore_(tinted(row(0, 480, 12.5f, 25, 735), kResultDigits)),
+      resultGold_(tinted(row(0, 480, 12.5f, 25, 635), kResultDigits)),
+      goOnGold_(row(2, 370, 17, 34, 460)) {}
+
+void PlayHud::pauseHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->eng::Node::pause();
+}
+
+void PlayHud::resumeHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->eng::Node::resume();
+}
+
+void PlayHud::stopHintIcon() {
+    if (auto icon = hintIcon_.lock()) icon->stopAllActions();
+}
+
+void PlayHud::placeHintIcon(eng::Vec2 point) {
+    if (auto icon = hintIcon_.lock()) icon->setPosition(point);
+}
+
+void PlayHud::setTimerBar(float width, float height) {
+    if (auto bar = timerBar_.lock()) bar->setTextureRect(eng::Rect(0, 0, width, height));
+}
+
+void PlayHud::build(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<InGameControls>& controls,
+                    bool challenge) {
     eng::Vec2 bgScale = SafeareaManager::getInstance()->getBGScale();
-    std::weak_ptr<InGameControls> weak = gameControls;
-    bool challenge = inGameMode() == GameManager::kChallengeMode;
+    std::weak_ptr<InGameControls> weak = controls;
 
     auto place = [&](const std::shared_ptr<eng::Sprite>& s, eng::Vec2 p, eng::Vec2 anchor, int z, bool bg) {
         s->setPosition(p);
@@ -83,18 +100,18 @@ void UIManager::inGameUIinit() {
 
     if (!challenge) {
         place(playui::picture("inGame/ui_top_bar_stage.webp"), {350, 1100}, mid, 0, false);
-        inGame.stageCaption = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
-        inGame.roundCaption = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
+        stageCaption_ = place(playui::langPicture("inGame/text_stage_"), {340, 1200}, mid, kHudZ, false);
+        roundCaption_ = place(playui::langPicture("inGame/text_round_"), {370, 1075}, mid, kHudZ, false);
     } else {
         place(playui::picture("inGame/ui_top_bar_mini.webp"), {310, 1100}, mid, 0, false);
         place(playui::picture("inGame/ingame_top_mini_i_timegage01.webp"), {365, 960}, mid, 0, false);
         auto bar = playui::picture("inGame/ingame_top_mini_timegage00.webp");
-        bar->setTextureRect(eng::Rect(0, 0, kTimerBarWidth, kTimerBarHeight));
-        inGame.timerBar = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
+        bar->setTextureRect(eng::Rect(0, 0, 490, 48));
+        timerBar_ = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
         place(playui::picture("inGame/ingame_top_mini__time.webp"), {110, 962}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_score_"), {360, 1120}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_best_"), {100, 1120}, mid, kHudZ, false);
-        setBestScore(PlayerInfo::getInstance()->bestScore);
+        setBestScore(scene, PlayerInfo::getInstance()->bestScore);
     }
 
     auto pauseItem = playui::button("inGame/ingame_bt_pause.webp", playui::kPressedGrey,
@@ -116,16 +133,16 @@ void UIManager::inGameUIinit() {
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
-    inGame.hudMenu = hud;
-    inGame.undoBtn = undoItem;
-    inGame.resetBtn = resetItem;
+    hudMenu_ = hud;
+    undoBtn_ = undoItem;
+    resetBtn_ = resetItem;
 
     auto icon = playui::picture("inGame/ingame_hint.webp");
     icon->setRotation(45);
     icon->setOpacity(0);
     icon->setAnchorPoint(mid);
     scene->addChild(icon, kHintIconZ);
-    inGame.hintIcon = icon;
+    hintIcon_ = icon;
 
     auto black = eng::Sprite::create();
     black->setTextureRect(eng::Rect(0, 0, 720, 1280));
@@ -139,74 +156,81 @@ void UIManager::inGameUIinit() {
     dim->setEnabled(false);
     dim->setOpacity(0);
     scene->addChild(dim, kDimmerZ);
-    inGame.dimmer = dim;
+    dimmer_ = dim;
+}
 
-    createInGamePausePopUp();
-    createInGameGoonPopUp();
-    createInGameResultPopUp();
-    createInGameExitPopUp();
-    createInGameRetryPopUp();
-    createInGmaeReviewPopUp();
-    createInGameShopPopUp();
-    createTutorialPopUp();
+void UIManager::inGameUIinit() {
+    auto scene = gameNode.lock();
+    if (!scene) return;
+    playHud_.build(scene, gameControls, inGameMode() == GameManager::kChallengeMode);
+    playPopups_.build(gameControls, inGameMode() != GameManager::kChallengeMode, texts);
+}
+
+void PlayPopups::release() {
+    for (auto* root : {&pausePopUp_, &goOnPopUp_, &resultPopUp_, &exitPopUp_, &retryPopUp_, &reviewPopUp_, &shopPopUp_})
+        root->reset();
+    tutorialPopUp_.reset();
+    for (auto* picture : {&bgmOnPicture_, &bgmOffPicture_, &effectOnPicture_, &effectOffPicture_}) picture->reset();
+}
+
+void PlayPopups::build(const std::weak_ptr<InGameControls>& controls, bool stageMode,
+                       std::span<const std::string> texts) {
+    createPause(controls);
+    createGoOn(controls);
+    createResult(controls, stageMode);
+    createExit(controls, texts[1]);
+    createRetry(controls, texts[2]);
+    createReview(controls, texts[3], texts[4] + texts[5]);
+    createShop(controls);
+    createTutorial(controls);
 }
 
 void UIManager::inGameReleaseUI() {
     mainNode.reset();
     mainControls.reset();
-    inGame.pausePopUp.reset();
-    inGame.bgmOnPicture.reset();
-    inGame.bgmOffPicture.reset();
-    inGame.effectOnPicture.reset();
-    inGame.effectOffPicture.reset();
-    inGame.goOnPopUp.reset();
-    inGame.resultPopUp.reset();
-    inGame.exitPopUp.reset();
-    inGame.retryPopUp.reset();
-    inGame.reviewPopUp.reset();
-    inGame.shopPopUp.reset();
-    inGame.tutorialPopUp.reset();
+    playPopups_.release();
 }
 
-void UIManager::endStageEffectOn() {
-    if (!inGame.endStageEffect.expired()) return;
+void PlayHud::celebrate(eng::Node* scene) {
+    if (!endStageEffect_.expired()) return;
     auto effect = playui::skeleton();
     if (!effect) return;
     effect->setAnimation(0, "4.result_colorpaper", false);
     effect->setPosition(eng::Vec2(360, 640));
     effect->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    auto scene = gameNode.lock();
     // Nothing else holds the effect, so one made off screen is simply made again next time.
-    if (scene && playui::playSceneCurrent()) scene->addChild(effect, kEffectZ);
-    inGame.endStageEffect = effect;
+    if (scene) scene->addChild(effect, kEffectZ);
+    endStageEffect_ = effect;
 }
 
-void UIManager::endStageEffectOff() {
-    auto effect = inGame.endStageEffect.lock();
+void PlayHud::endCelebration(eng::Node* scene) {
+    auto effect = endStageEffect_.lock();
     if (!effect) return;
+    if (scene && effect->getParent() == scene) scene->removeChild(effect, true);
+    endStageEffect_.reset();
+}
+
+void PlayHud::useHintIcon(const std::shared_ptr<eng::Sprite>& icon) { hintIcon_ = icon; }
+
+// The effect goes on the play scene only while it is the one on screen.
+eng::Node* UIManager::playSceneOnScreen() const {
     auto scene = gameNode.lock();
-    if (scene && playui::playSceneCurrent() && effect->getParent() == scene.get()) scene->removeChild(effect, true);
-    inGame.endStageEffect.reset();
+    return scene && playui::playSceneCurrent() ? scene.get() : nullptr;
 }
 
-void UIManager::inGameRewardBtnOff() {
-    if (auto b = inGame.rewardBtn.lock()) {
-        b->setColor(eng::Color3B::GRAY);
-        b->setEnabled(false);
+void UIManager::endStageEffectOn() { playHud_.celebrate(playSceneOnScreen()); }
+void UIManager::endStageEffectOff() { playHud_.endCelebration(playSceneOnScreen()); }
+
+void PlayPopups::offerReward(bool offered) {
+    if (auto b = rewardBtn_.lock()) {
+        b->setColor(offered ? eng::Color3B::WHITE : eng::Color3B::GRAY);
+        b->setEnabled(offered);
     }
-    if (auto glow = inGame.rewardGlow.lock()) glow->setOpacity(0);
+    if (auto glow = rewardGlow_.lock()) glow->setOpacity(offered ? 255 : 0);
 }
 
-void UIManager::inGameRewardBtnOn() {
-    if (auto b = inGame.rewardBtn.lock()) {
-        b->setColor(eng::Color3B::WHITE);
-        b->setEnabled(true);
-    }
-    if (auto glow = inGame.rewardGlow.lock()) glow->setOpacity(255);
-}
-
-void UIManager::onHintIcon() {
-    auto icon = inGame.hintIcon.lock();
+void PlayHud::showHintIcon() {
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(255);
     auto in = eng::EaseIn::create(eng::FadeIn::create(0.9f), 0.5f);
@@ -214,9 +238,9 @@ void UIManager::onHintIcon() {
     icon->runAction(eng::RepeatForever::create(eng::Sequence::create({in, out})));
 }
 
-void UIManager::offHintIcon() {
+void PlayHud::hideHintIcon() {
     fadeHintTrail();
-    auto icon = inGame.hintIcon.lock();
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->setOpacity(0);
     icon->stopAllActions();
@@ -231,9 +255,7 @@ constexpr float kHintTrailFadeOut = 1.2f;
 constexpr eng::Color3B kHintTrailTint{255, 92, 186};
 }  // namespace
 
-void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent()) return;
+void PlayHud::addHintTrail(eng::Node& scene, eng::Vec2 from, eng::Vec2 to) {
     // A faint strip of the finished lines' picture along the walked line, under the pins.
     auto strip = playui::picture("inGame/ingame_line.webp");
     float length = from.distance(to);
@@ -244,22 +266,22 @@ void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
     strip->setColor(kHintTrailTint);
     strip->setOpacity(0);
     strip->runAction(eng::FadeTo::create(kHintTrailFadeIn, kHintTrailOpacity));
-    scene->addChild(strip, kHintTrailZ);
-    inGame.hintTrail.push_back(strip);
+    scene.addChild(strip, kHintTrailZ);
+    hintTrail_.push_back(strip);
 }
 
-void UIManager::fadeHintTrail() {
-    for (auto& handle : inGame.hintTrail) {
+void PlayHud::fadeHintTrail() {
+    for (auto& handle : hintTrail_) {
         auto strip = handle.lock();
         if (!strip) continue;
         strip->stopAllActions();
         strip->runAction(eng::Sequence::create({eng::FadeTo::create(kHintTrailFadeOut, 0), eng::RemoveSelf::create()}));
     }
-    inGame.hintTrail.clear();
+    hintTrail_.clear();
 }
 
-void UIManager::actionHintIcon(eng::Vec2 point) {
-    auto icon = inGame.hintIcon.lock();
+void PlayHud::moveHintIcon(eng::Vec2 point) {
+    auto icon = hintIcon_.lock();
     if (!icon || !icon->isRunning()) return;
     icon->runAction(eng::EaseSineInOut::create(eng::MoveTo::create(0.5f, point)));
 }
@@ -274,8 +296,8 @@ constexpr float kGlowHalfSeconds = 0.45f;
 constexpr uint8_t kGlowDim = 90;
 }  // namespace
 
-void UIManager::startDeadEndCue() {
-    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+void PlayHud::startDeadEndCue() {
+    for (const auto& handle : {undoBtn_, resetBtn_}) {
         auto b = handle.lock();
         if (!b || !b->isRunning()) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -285,7 +307,7 @@ void UIManager::startDeadEndCue() {
         pulse->setTag(kDeadEndPulseTag);
         b->runAction(pulse);
     }
-    auto undo = inGame.undoBtn.lock();
+    auto undo = undoBtn_.lock();
     if (!undo || !undo->isRunning() || undo->getChildByName(kUndoGlowName)) return;
     auto glow = playui::picture("inGame/ingame_bt_glow.webp");
     glow->setName(kUndoGlowName);
@@ -298,8 +320,8 @@ void UIManager::startDeadEndCue() {
     undo->addChild(glow, -1);
 }
 
-void UIManager::stopDeadEndCue() {
-    for (const auto& handle : {inGame.undoBtn, inGame.resetBtn}) {
+void PlayHud::stopDeadEndCue() {
+    for (const auto& handle : {undoBtn_, resetBtn_}) {
         auto b = handle.lock();
         if (!b) continue;
         b->stopActionByTag(kDeadEndPulseTag);
@@ -319,92 +341,92 @@ static void clearPlayRow(NumberDisplay& d, bool registered) {
     }
 }
 
-void UIManager::setStage(int stage) {
-    auto scene = gameNode.lock();
-    clearPlayRow(inGame.stageNumber, static_cast<bool>(scene));
+void PlayHud::setStage(const std::shared_ptr<eng::Node>& scene, int stage) {
+    clearPlayRow(stageNumber_, static_cast<bool>(scene));
     std::string text = decimal(stage);
     if (text.size() > kMaxStageDigits) return;
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.stageCaption.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
+    if (auto caption = stageCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 1110));
     if (!scene) return;
-    inGame.stageNumber.draw(*scene, text);
-    auto glyphs = inGame.stageNumber.glyphs();
+    stageNumber_.draw(*scene, text);
+    auto glyphs = stageNumber_.glyphs();
     for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i]->setName("inGameStageTexts" + std::to_string(i));
 }
 
-void UIManager::setRound(int round, int roundCount) {
-    auto scene = gameNode.lock();
-    clearPlayRow(inGame.roundNumber, static_cast<bool>(scene));
+void PlayHud::setRound(const std::shared_ptr<eng::Node>& scene, int round, int roundCount) {
+    clearPlayRow(roundNumber_, static_cast<bool>(scene));
     std::string text = decimal(round) + "/" + decimal(roundCount);
     float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.roundCaption.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
-    if (scene) inGame.roundNumber.draw(*scene, text);
+    if (auto caption = roundCaption_.lock()) caption->setPosition(eng::Vec2(370 - shift, 1078));
+    if (scene) roundNumber_.draw(*scene, text);
 }
 
-void UIManager::setScore(int value) {
-    auto scene = gameNode.lock();
-    clearPlayRow(inGame.score, static_cast<bool>(scene));
-    if (scene) inGame.score.draw(*scene, decimal(value));
+void PlayHud::setScore(const std::shared_ptr<eng::Node>& scene, int value) {
+    clearPlayRow(score_, static_cast<bool>(scene));
+    if (scene) score_.draw(*scene, decimal(value));
 }
 
-void UIManager::setBestScore(int value) {
-    auto scene = gameNode.lock();
-    clearPlayRow(inGame.bestScore, static_cast<bool>(scene));
-    if (scene) inGame.bestScore.draw(*scene, decimal(value));
+void PlayHud::setBestScore(const std::shared_ptr<eng::Node>& scene, int value) {
+    clearPlayRow(bestScore_, static_cast<bool>(scene));
+    if (scene) bestScore_.draw(*scene, decimal(value));
 }
 
-void UIManager::setInGameHintGold(int price) {
-    auto scene = gameNode.lock();
-    clearPlayRow(inGame.hintGold, static_cast<bool>(scene));
-    if (scene) inGame.hintGold.draw(*scene, decimal(price));
+void PlayHud::setHintGold(const std::shared_ptr<eng::Node>& scene, int price) {
+    clearPlayRow(hintGold_, static_cast<bool>(scene));
+    if (scene) hintGold_.draw(*scene, decimal(price));
+}
+
+void PlayPopups::showStageResult(int stage) {
+    if (!resultPopUp_) return;
+    resultStage_.clear(false);
+    std::string text = decimal(stage);
+    float shift = 10.0f * static_cast<float>(text.size() - 1);
+    if (auto caption = resultCaption_.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
+    resultStage_.draw(*resultPopUp_, text);
 }
 
 void UIManager::setResult(int stage) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || inGameMode() == GameManager::kChallengeMode) return;
-    if (!inGame.resultPopUp) return;
-    inGame.resultStage.clear(false);
-    std::string text = decimal(stage);
-    float shift = 10.0f * static_cast<float>(text.size() - 1);
-    if (auto caption = inGame.resultCaption.lock()) caption->setPosition(eng::Vec2(340 - shift, 915));
-    inGame.resultStage.draw(*inGame.resultPopUp, text);
+    if (gameNode.lock() && playui::playSceneCurrent() && inGameMode() != GameManager::kChallengeMode)
+        playPopups_.showStageResult(stage);
 }
 
-void UIManager::setResult(int value, int gold, bool isBest) {
-    auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || inGameMode() != GameManager::kChallengeMode) return;
-    if (!inGame.resultPopUp) return;
+void PlayPopups::showChallengeResult(int value, int gold, bool isBest) {
+    if (!resultPopUp_) return;
     if (isBest) {
         auto best = playui::langPicture("popup/result/text_best_");
         best->setPosition(eng::Vec2(400, 735));
-        inGame.resultPopUp->addChild(best);
+        resultPopUp_->addChild(best);
     }
-    inGame.resultScore.clear(false);
-    inGame.resultScore.draw(*inGame.resultPopUp, decimal(value));
-    inGame.resultGold.clear(false);
-    inGame.resultGold.draw(*inGame.resultPopUp, decimal(gold));
+    resultScore_.clear(false);
+    resultScore_.draw(*resultPopUp_, decimal(value));
+    resultGold_.clear(false);
+    resultGold_.draw(*resultPopUp_, decimal(gold));
 }
 
-void UIManager::setResultGoOnGold(int price) {
-    auto board = inGame.goOnBoard.lock();
-    if (!gameNode.lock() || !playui::playSceneCurrent() || !board) return;
-    inGame.goOnGold.clear(false);
-    inGame.goOnGold.draw(*board, decimal(price));
+void UIManager::setResult(int value, int gold, bool isBest) {
+    if (gameNode.lock() && playui::playSceneCurrent() && inGameMode() == GameManager::kChallengeMode)
+        playPopups_.showChallengeResult(value, gold, isBest);
 }
 
-void UIManager::resetAllTexts() {
-    inGame.stageNumber.forget();
-    inGame.hintGold.forget();
-    inGame.roundNumber.forget();
-    inGame.bestScore.forget();
-    inGame.score.forget();
+void PlayPopups::setGoOnGold(int price) {
+    auto board = goOnBoard_.lock();
+    if (!board) return;
+    goOnGold_.clear(false);
+    goOnGold_.draw(*board, decimal(price));
 }
 
-void UIManager::changeInGameGoldLabel() {
-    if (!playui::playSceneCurrent() || !hasInGameScene()) return;
-    std::string gold = decimal(PlayerInfo::getInstance()->gold);
-    for (auto* handle : {&inGame.goOnGoldLabel, &inGame.resultGoldLabel, &inGame.shopGoldLabel}) {
-        if (auto l = handle->lock()) l->setString(gold);
+void PlayHud::forgetRows() {
+    stageNumber_.forget();
+    hintGold_.forget();
+    roundNumber_.forget();
+    bestScore_.forget();
+    score_.forget();
+}
+
+void PlayPopups::showGold(int gold) {
+    std::string text = decimal(gold);
+    for (auto* handle : {&goOnGoldLabel_, &resultGoldLabel_, &shopGoldLabel_}) {
+        if (auto l = handle->lock()) l->setString(text);
     }
 }
 
@@ -413,33 +435,31 @@ int32_t UIManager::inGameMode() const {
     return controls ? controls->gameMode : puzzle::kNone;
 }
 
-void UIManager::placeHintIcon(eng::Vec2 point) {
-    if (auto icon = inGame.hintIcon.lock()) icon->setPosition(point);
+void UIManager::onHintIcon() { playHud_.showHintIcon(); }
+void UIManager::offHintIcon() { playHud_.hideHintIcon(); }
+void UIManager::actionHintIcon(eng::Vec2 point) { playHud_.moveHintIcon(point); }
+void UIManager::fadeHintTrail() { playHud_.fadeHintTrail(); }
+
+void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
+    auto scene = gameNode.lock();
+    if (scene && playui::playSceneCurrent()) playHud_.addHintTrail(*scene, from, to);
 }
 
-void UIManager::stopHintIcon() {
-    if (auto icon = inGame.hintIcon.lock()) icon->stopAllActions();
+void UIManager::startDeadEndCue() { playHud_.startDeadEndCue(); }
+void UIManager::stopDeadEndCue() { playHud_.stopDeadEndCue(); }
+void UIManager::setStage(int stage) { playHud_.setStage(gameNode.lock(), stage); }
+void UIManager::setRound(int round, int roundCount) { playHud_.setRound(gameNode.lock(), round, roundCount); }
+void UIManager::setScore(int score) { playHud_.setScore(gameNode.lock(), score); }
+void UIManager::setBestScore(int score) { playHud_.setBestScore(gameNode.lock(), score); }
+void UIManager::setInGameHintGold(int price) { playHud_.setHintGold(gameNode.lock(), price); }
+void UIManager::resetAllTexts() { playHud_.forgetRows(); }
+void UIManager::inGameRewardBtnOff() { playPopups_.offerReward(false); }
+void UIManager::inGameRewardBtnOn() { playPopups_.offerReward(true); }
+
+void UIManager::setResultGoOnGold(int price) {
+    if (gameNode.lock() && playui::playSceneCurrent()) playPopups_.setGoOnGold(price);
 }
 
-void UIManager::holdHintIcon(bool held) {
-    auto icon = inGame.hintIcon.lock();
-    if (!icon) return;
-    if (held) {
-        icon->eng::Node::pause();
-    } else {
-        icon->eng::Node::resume();
-    }
+void UIManager::changeInGameGoldLabel() {
+    if (playui::playSceneCurrent() && hasInGameScene()) playPopups_.showGold(PlayerInfo::getInstance()->gold);
 }
-
-bool UIManager::isInGameRewardBtnOn() const {
-    auto button = inGame.rewardBtn.lock();
-    return button && button->getColor() == eng::Color3B::WHITE;
-}
-
-void UIManager::setTimerBar(float width) {
-    if (auto bar = inGame.timerBar.lock()) bar->setTextureRect(eng::Rect(0, 0, width, kTimerBarHeight));
-}
-
-void UIManager::holdResultMenu(bool held) { playui::hold(inGame.resultMenu.lock(), held); }
-
-void UIManager::holdGoOnMenu(bool held) { playui::hold(inGame.goOnMenu.lock(), held); }

@@ -37,6 +37,16 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 }  // namespace
 
+void PlayPopups::holdMenu(Popup popup, bool held) {
+    auto menu = popup == Popup::Result ? resultMenu_.lock() : popup == Popup::GoOn ? goOnMenu_.lock() : nullptr;
+    playui::hold(menu, held);
+}
+
+bool PlayPopups::rewardOffered() const {
+    auto button = rewardBtn_.lock();
+    return button && button->getColor() == eng::Color3B::WHITE;
+}
+
 namespace playui {
 
 bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
@@ -117,8 +127,7 @@ eng::MenuItem::Callback goOnHandler(const std::weak_ptr<InGameControls>& scene, 
 
 }  // namespace playui
 
-void UIManager::createInGamePausePopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createPause(const std::weak_ptr<InGameControls>& weak) {
     auto root = frameRoot();
     root->addChild(placed(playui::picture("popup/pause/game_pause_popup.webp"), 10, 5, eng::Vec2(-0.25f, 0)));
 
@@ -130,10 +139,10 @@ void UIManager::createInGamePausePopUp() {
     auto retryItem = item("popup/pause/side_option_retry_", 0, 205, &InGameControls::retryPopUpBtn);
     auto continueItem = item("popup/pause/side_option_continue_", 0, 80, &InGameControls::resumeBtn);
 
-    inGame.bgmOnPicture = playui::langPicture("main/side/side_option_bgm_on_");
-    inGame.bgmOffPicture = playui::langPicture("main/side/side_option_bgm_off_");
-    inGame.effectOnPicture = playui::langPicture("main/side/side_option_effect_on_");
-    inGame.effectOffPicture = playui::langPicture("main/side/side_option_effect_off_");
+    bgmOnPicture_ = playui::langPicture("main/side/side_option_bgm_on_");
+    bgmOffPicture_ = playui::langPicture("main/side/side_option_bgm_off_");
+    effectOnPicture_ = playui::langPicture("main/side/side_option_effect_on_");
+    effectOffPicture_ = playui::langPicture("main/side/side_option_effect_off_");
     auto* player = PlayerInfo::getInstance();
     auto toggle = [&](bool on, const std::shared_ptr<eng::Sprite>& onPic, const std::shared_ptr<eng::Sprite>& offPic,
                       const std::string& onBase, const std::string& offBase, float x, playui::SceneHandler fn) {
@@ -142,30 +151,28 @@ void UIManager::createInGamePausePopUp() {
         auto b = eng::MenuItemSprite::create(on ? onPic : offPic, pressed, playui::handler(weak, fn));
         return placed(b, x, 455, eng::Vec2(0, 0));
     };
-    auto bgm = toggle(player->Bgm, inGame.bgmOnPicture, inGame.bgmOffPicture, "main/side/side_option_bgm_on_",
+    auto bgm = toggle(player->Bgm, bgmOnPicture_, bgmOffPicture_, "main/side/side_option_bgm_on_",
                       "main/side/side_option_bgm_off_", 0, &InGameControls::bgmBtn);
-    auto effect =
-        toggle(player->Effect, inGame.effectOnPicture, inGame.effectOffPicture, "main/side/side_option_effect_on_",
-               "main/side/side_option_effect_off_", 170, &InGameControls::effectBtn);
-    inGame.bgmBtn = bgm;
-    inGame.effectBtn = effect;
+    auto effect = toggle(player->Effect, effectOnPicture_, effectOffPicture_, "main/side/side_option_effect_on_",
+                         "main/side/side_option_effect_off_", 170, &InGameControls::effectBtn);
+    bgmBtn_ = bgm;
+    effectBtn_ = effect;
 
     auto menu = eng::Menu::create({exitItem, retryItem, continueItem, bgm, effect});
     menu->setPosition(eng::Vec2(190, 0));
     root->addChild(menu);
-    inGame.pauseMenu = menu;
-    inGame.pausePopUp = root;
+    pauseMenu_ = menu;
+    pausePopUp_ = root;
 }
 
-void UIManager::createInGameGoonPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createGoOn(const std::weak_ptr<InGameControls>& weak) {
     auto root = frameRoot();
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     root->addChild(panel);
     auto gold = placed(
         playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
     root->addChild(gold);
-    inGame.goOnGoldLabel = gold;
+    goOnGoldLabel_ = gold;
 
     panel->addChild(at(playui::langPicture("popup/result/text_continue_"), 325, 625));
     panel->addChild(at(playui::picture("popup/result/result_time.webp"), 325, 420));
@@ -187,22 +194,19 @@ void UIManager::createInGameGoonPopUp() {
                           -235, 87);
     auto menu = eng::Menu::create({cont, close, goldBtn});
     panel->addChild(menu);
-    inGame.goOnMenu = menu;
-    inGame.goOnBoard = panel;
-    inGame.goOnPopUp = root;
+    goOnMenu_ = menu;
+    goOnBoard_ = panel;
+    goOnPopUp_ = root;
 }
 
-void UIManager::createInGameResultPopUp() {
-    auto scene = gameNode.lock();
-    std::weak_ptr<InGameControls> weak = gameControls;
-    bool stageMode = !scene || inGameMode() != GameManager::kChallengeMode;
-    inGame.resultMode = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
+void PlayPopups::createResult(const std::weak_ptr<InGameControls>& weak, bool stageMode) {
+    resultMode_ = stageMode ? GameManager::kStageMode : GameManager::kChallengeMode;
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     auto gold = placed(
         playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
-    inGame.resultGoldLabel = gold;
+    resultGoldLabel_ = gold;
 
     auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
                                          playui::cashHandler(weak, UIManager::kShopOpen)),
@@ -210,7 +214,7 @@ void UIManager::createInGameResultPopUp() {
     auto reward = placed(playui::button(playui::langPath("popup/result/reward_result/ad_reward_result_"),
                                         playui::kPressedGrey, playui::handler(weak, &InGameControls::rewardBtn)),
                          0, -485);
-    inGame.rewardBtn = reward;
+    rewardBtn_ = reward;
     auto mainBtn = placed(playui::button("popup/result/result_bt_main.webp", playui::kPressedGrey,
                                          playui::handler(weak, &InGameControls::menuBtn)),
                           -200, -185);
@@ -226,7 +230,7 @@ void UIManager::createInGameResultPopUp() {
         glow->setAnimation(0, "6.reward_result", true);
         glow->setPosition(eng::Vec2(348, 178));
     }
-    inGame.rewardGlow = glow;
+    rewardGlow_ = glow;
 
     std::shared_ptr<eng::Menu> menu;
     if (stageMode) {
@@ -234,17 +238,17 @@ void UIManager::createInGameResultPopUp() {
                                           playui::handler(weak, &InGameControls::nextStageBtn)),
                            175, -185);
         next->setOpacity(0);
-        inGame.nextBtn = next;
+        nextBtn_ = next;
         menu = eng::Menu::create({mainBtn, next, retryBtn, reward, shareBtn, goldBtn});
 
         auto title = at(playui::langPicture("popup/result/text_stage_"), 340, 915);
-        inGame.resultCaption = title;
+        resultCaption_ = title;
         auto clear = playui::skeleton();
         if (clear) clear->setPosition(eng::Vec2(360, 690));
-        inGame.clearAnimation = clear;
+        clearAnimation_ = clear;
         auto nextAnim = playui::skeleton();
         if (nextAnim) nextAnim->setPosition(eng::Vec2(535, 450));
-        inGame.nextBtnAnimation = nextAnim;
+        nextBtnAnimation_ = nextAnim;
 
         root->addChild(panel);
         root->addChild(title);
@@ -254,12 +258,12 @@ void UIManager::createInGameResultPopUp() {
         root->addChild(gold);
         if (nextAnim) root->addChild(nextAnim);
     } else {
-        inGame.nextBtn.reset();
-        inGame.nextBtnAnimation.reset();
-        inGame.clearAnimation.reset();
+        nextBtn_.reset();
+        nextBtnAnimation_.reset();
+        clearAnimation_.reset();
         menu = eng::Menu::create({mainBtn, retryBtn, reward, shareBtn, goldBtn});
         auto title = at(playui::langPicture("popup/result/text_result_"), 360, 915);
-        inGame.resultCaption = title;
+        resultCaption_ = title;
         root->addChild(panel);
         root->addChild(title);
         root->addChild(at(playui::picture("popup/result/result_mini_.webp"), 360, 735));
@@ -270,8 +274,8 @@ void UIManager::createInGameResultPopUp() {
         if (glow) root->addChild(glow);
         root->addChild(gold);
     }
-    inGame.resultMenu = menu;
-    inGame.resultPopUp = root;
+    resultMenu_ = menu;
+    resultPopUp_ = root;
 }
 
 namespace {
@@ -295,33 +299,30 @@ std::shared_ptr<eng::Label> questionText(const std::string& text, float size, en
 
 }  // namespace
 
-void UIManager::createInGameExitPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createExit(const std::weak_ptr<InGameControls>& weak, const std::string& question) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeMainPopUpBtn),
                                playui::handler(weak, &InGameControls::menuBtn));
-    panel->addChild(questionText(getText(1), 25, eng::Size(400, 100), 330, 250));
-    inGame.exitPopUp = panel;
+    panel->addChild(questionText(question, 25, eng::Size(400, 100), 330, 250));
+    exitPopUp_ = panel;
 }
 
-void UIManager::createInGameRetryPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createRetry(const std::weak_ptr<InGameControls>& weak, const std::string& question) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeRetryPopUpBtn),
                                playui::handler(weak, &InGameControls::retryBtn));
-    panel->addChild(questionText(getText(2), 25, eng::Size(500, 100), 330, 250));
-    inGame.retryPopUp = panel;
+    panel->addChild(questionText(question, 25, eng::Size(500, 100), 330, 250));
+    retryPopUp_ = panel;
 }
 
-void UIManager::createInGmaeReviewPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createReview(const std::weak_ptr<InGameControls>& weak, const std::string& title,
+                              const std::string& message) {
     auto panel = questionPanel(playui::handler(weak, &InGameControls::closeReviewPopUpBtn),
                                playui::handler(weak, &InGameControls::gotoReviewBtn));
-    panel->addChild(questionText(getText(3), 35, eng::Size(500, 100), 330, 310));
-    panel->addChild(questionText(getText(4) + getText(5), 25, eng::Size(500, 200), 330, 250));
-    inGame.reviewPopUp = panel;
+    panel->addChild(questionText(title, 35, eng::Size(500, 100), 330, 310));
+    panel->addChild(questionText(message, 25, eng::Size(500, 200), 330, 250));
+    reviewPopUp_ = panel;
 }
 
-void UIManager::createInGameShopPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createShop(const std::weak_ptr<InGameControls>& weak) {
     auto board = at(playui::picture("main/shop/shop_board.webp"), 360, 600);
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
@@ -329,7 +330,7 @@ void UIManager::createInGameShopPopUp() {
                                           eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
                        525, 1150);
     board->addChild(gold);
-    inGame.shopGoldLabel = gold;
+    shopGoldLabel_ = gold;
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto* player = PlayerInfo::getInstance();
@@ -346,51 +347,59 @@ void UIManager::createInGameShopPopUp() {
                            290, 555));
     auto menu = eng::Menu::create(items);
     board->addChild(menu);
-    inGame.shopMenu = menu;
-    inGame.shopPopUp = board;
+    shopMenu_ = menu;
+    shopPopUp_ = board;
 }
 
-void UIManager::createTutorialPopUp() {
-    std::weak_ptr<InGameControls> weak = gameControls;
+void PlayPopups::createTutorial(const std::weak_ptr<InGameControls>& weak) {
     auto root = playui::skeleton("spine/tutorial.json", "spine/tutorial.atlas");
     if (!root) {
-        inGame.tutorialPopUp.reset();
+        tutorialPopUp_.reset();
         return;
     }
     root->setPosition(eng::Vec2(360, 640));
     auto text = placed(playui::label("", 25, eng::Size(400, 100)), 0, -200);
     text->setColor(kQuestionText);
     root->addChild(text);
-    inGame.tutorialLabel = text;
+    tutorialLabel_ = text;
     auto close = placed(playui::button("common/close_bt.webp", playui::kPressedGrey,
                                        playui::handler(weak, &InGameControls::tutorialBtn)),
                         -50, -325);
     root->addChild(eng::Menu::create({close}));
-    inGame.tutorialPopUp = root;
+    tutorialPopUp_ = root;
+}
+
+void PlayHud::dim() {
+    auto dim = dimmer_.lock();
+    if (!dim || dim->getOpacity() == kDimmed) return;
+    dim->setOpacity(kDimmed);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(false);
+}
+
+void PlayHud::undim() {
+    auto dim = dimmer_.lock();
+    if (!dim || dim->getOpacity() == 0) return;
+    dim->setOpacity(0);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(true);
+}
+
+void PlayHud::lockForPopup(bool dimIt) {
+    auto dim = dimmer_.lock();
+    if (!dim || dim->getOpacity() == kDimmed) return;
+    if (dimIt) dim->setOpacity(kDimmed);
+    if (auto hud = hudMenu_.lock()) hud->setEnabled(false);
 }
 
 void UIManager::inGameDim() {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
-    if (!dim || dim->getOpacity() == kDimmed) return;
-    dim->setOpacity(kDimmed);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(false);
+    if (playui::playSceneCurrent()) playHud_.dim();
 }
 
 void UIManager::inGameUndim() {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
-    if (!dim || dim->getOpacity() == 0) return;
-    dim->setOpacity(0);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(true);
+    if (playui::playSceneCurrent()) playHud_.undim();
 }
 
 void UIManager::onInGamePopUpBG(bool dimIt) {
-    if (!playui::playSceneCurrent()) return;
-    auto dim = inGame.dimmer.lock();
-    if (!dim || dim->getOpacity() == kDimmed) return;
-    if (dimIt) dim->setOpacity(kDimmed);
-    if (auto hud = inGame.hudMenu.lock()) hud->setEnabled(false);
+    if (playui::playSceneCurrent()) playHud_.lockForPopup(dimIt);
 }
 
 void UIManager::offInGamePopUpBG() { inGameUndim(); }
@@ -412,95 +421,97 @@ bool UIManager::closeInGameRoot(const std::shared_ptr<eng::Node>& root, bool und
     return true;
 }
 
-void UIManager::openInGamePausePopUp() { openInGameRoot(inGame.pausePopUp, kPopupZ, true); }
-void UIManager::closeInGamePausePopUp() { closeInGameRoot(inGame.pausePopUp, true); }
+void UIManager::openInGamePausePopUp() { openInGameRoot(playPopups_.pausePopUp(), kPopupZ, true); }
+void UIManager::closeInGamePausePopUp() { closeInGameRoot(playPopups_.pausePopUp(), true); }
 
 void UIManager::openInGameGoOnPopUp() {
-    if (openInGameRoot(inGame.goOnPopUp, kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
+    if (openInGameRoot(playPopups_.goOnPopUp(), kPopupZ, true)) eng::log("OPENINGAMESHOPPOP_GOON_OPEN");
 }
-void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(inGame.goOnPopUp, true); }
+void UIManager::closeInGameGoOnPopUp() { closeInGameRoot(playPopups_.goOnPopUp(), true); }
 
 void UIManager::openInGameResultPopUp() {
     auto scene = gameNode.lock();
-    if (!scene || !playui::playSceneCurrent() || !inGame.resultPopUp) return;
-    if (inGame.resultPopUp->getParent() != scene.get()) scene->addChild(inGame.resultPopUp, kPopupZ);
+    if (!scene || !playui::playSceneCurrent() || !playPopups_.resultPopUp()) return;
+    if (playPopups_.resultPopUp()->getParent() != scene.get()) scene->addChild(playPopups_.resultPopUp(), kPopupZ);
     inGameDim();
     if (PlayerInfo::getInstance()->rewardAdReady) {
         inGameRewardBtnOn();
     } else {
         inGameRewardBtnOff();
     }
-    if (inGameMode() != GameManager::kStageMode) return;
-    auto next = inGame.nextBtn.lock();
-    auto nextAnim = inGame.nextBtnAnimation.lock();
+    if (inGameMode() == GameManager::kStageMode) playPopups_.startClearAnimations();
+}
+
+void PlayPopups::startClearAnimations() {
+    auto next = nextBtn_.lock();
+    auto nextAnim = nextBtnAnimation_.lock();
     if (nextAnim && nextAnim->hasAnimation("5.result_next")) {
         nextAnim->setAnimation(0, "5.result_next", true);
         if (next && next->getOpacity() != 0) next->setOpacity(0);
     } else if (next) {
         next->setOpacity(255);
     }
-    if (auto clear = inGame.clearAnimation.lock()) clear->setAnimation(0, "3.result_clear", false);
+    if (auto clear = clearAnimation_.lock()) clear->setAnimation(0, "3.result_clear", false);
+}
+
+void PlayPopups::stopClearAnimations() {
+    if (auto nextAnim = nextBtnAnimation_.lock()) nextAnim->stopAllActions();
 }
 
 void UIManager::closeInGameResultPopUp() {
     auto scene = gameNode.lock();
-    auto root = inGame.resultPopUp;
+    const auto& root = playPopups_.resultPopUp();
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
-    if (inGameMode() == GameManager::kStageMode) {
-        if (auto nextAnim = inGame.nextBtnAnimation.lock()) nextAnim->stopAllActions();
-    }
+    if (inGameMode() == GameManager::kStageMode) playPopups_.stopClearAnimations();
     root->removeFromParentAndCleanup(true);
     inGameUndim();
 }
 
-void UIManager::openInGameExitPopUp() { openInGameRoot(inGame.exitPopUp, kPopupZ, true); }
-void UIManager::closeInGameExitPopUp() { closeInGameRoot(inGame.exitPopUp, true); }
-void UIManager::openInGameRetryPopUp() { openInGameRoot(inGame.retryPopUp, kPopupZ, true); }
-void UIManager::closeInGameRetryPopUp() { closeInGameRoot(inGame.retryPopUp, true); }
-void UIManager::openInGameReviewPopUp() { openInGameRoot(inGame.reviewPopUp, kPopupZ, true); }
-void UIManager::closeInGameReviewPopUp() { closeInGameRoot(inGame.reviewPopUp, true); }
+void UIManager::openInGameExitPopUp() { openInGameRoot(playPopups_.exitPopUp(), kPopupZ, true); }
+void UIManager::closeInGameExitPopUp() { closeInGameRoot(playPopups_.exitPopUp(), true); }
+void UIManager::openInGameRetryPopUp() { openInGameRoot(playPopups_.retryPopUp(), kPopupZ, true); }
+void UIManager::closeInGameRetryPopUp() { closeInGameRoot(playPopups_.retryPopUp(), true); }
+void UIManager::openInGameReviewPopUp() { openInGameRoot(playPopups_.reviewPopUp(), kPopupZ, true); }
+void UIManager::closeInGameReviewPopUp() { closeInGameRoot(playPopups_.reviewPopUp(), true); }
 
 void UIManager::openInGameShopPopUp() {
-    if (openInGameRoot(inGame.shopPopUp, kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
+    if (openInGameRoot(playPopups_.shopPopUp(), kOverPopupZ, false)) eng::log("OPENINGAMESHOPPOP");
 }
-void UIManager::closeInGameShopPopUp() { closeInGameRoot(inGame.shopPopUp, false); }
+void UIManager::closeInGameShopPopUp() { closeInGameRoot(playPopups_.shopPopUp(), false); }
 
 void UIManager::openTutorialPopUp(int step) {
     auto scene = gameNode.lock();
     if (!playui::playSceneCurrent() || !scene || step < 0 || step > 2) return;
     inGameDim();
     static const char* const kAnimations[] = {"tutorial_1", "tutorial_2", "tutorial_3"};
-    auto root = inGame.tutorialPopUp;
+    const auto& root = playPopups_.tutorialPopUp();
     if (root) root->setAnimation(0, kAnimations[step], true);
-    if (auto text = inGame.tutorialLabel.lock()) text->setString(getText(7 + step));
+    playPopups_.setTutorialText(getText(7 + step));
     PlayerInfo::getInstance()->tutorial[static_cast<size_t>(step)] = true;
     if (root && root->getParent() != scene.get()) scene->addChild(root, kPopupZ);
 }
 
 void UIManager::closeTutorialPopUp() {
     auto scene = gameNode.lock();
-    auto root = inGame.tutorialPopUp;
+    const auto& root = playPopups_.tutorialPopUp();
     if (!playui::playSceneCurrent() || !scene || !root || !root->isRunning()) return;
     inGameUndim();
     root->removeFromParentAndCleanup(true);
 }
 
-void UIManager::openNextRound() {
-    auto scene = gameNode.lock();
-    if (!playui::playSceneCurrent() || !scene) return;
+void PlayHud::showNextRound(eng::Node& scene, int nextRound) {
     auto banner = playui::skeleton();
     if (!banner) return;
     banner->setAnimation(0, "8.round", false);
     banner->setPosition(eng::Vec2(360, 640));
     banner->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    inGame.nextRoundBanner = banner;
-    scene->addChild(banner, kOverPopupZ);
+    nextRoundBanner_ = banner;
+    scene.addChild(banner, kOverPopupZ);
 
     // The next round's number on the banner's plate, in digit pictures, popping and fading with it.
     auto mark = eng::Node::create();
     mark->setPosition(eng::Vec2(360, 640));
-    auto controls = gameControls.lock();
-    std::string digits = std::to_string((controls ? controls->roundNumber : 1) + 1);
+    std::string digits = std::to_string(nextRound);
     for (size_t i = 0; i < digits.size(); ++i) {
         auto d = playui::picture(NumberDisplay::glyphPath(0, digits[i]));
         d->setScale(kRoundMarkScale);
@@ -516,18 +527,27 @@ void UIManager::openNextRound() {
     mark->runAction(eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
                                            eng::ScaleTo::create(0.15f, 1.0f), eng::DelayTime::create(0.65f),
                                            eng::ScaleTo::create(0.3f, 1.1f)}));
-    inGame.nextRoundMark = mark;
-    scene->addChild(mark, kOverPopupZ);
+    nextRoundMark_ = mark;
+    scene.addChild(mark, kOverPopupZ);
+}
+
+void PlayHud::hideNextRound() {
+    if (auto mark = nextRoundMark_.lock()) mark->removeFromParentAndCleanup(true);
+    auto banner = nextRoundBanner_.lock();
+    if (!banner || !banner->isRunning()) return;
+    banner->stopAllActions();
+    banner->removeFromParentAndCleanup(true);
+}
+
+void UIManager::openNextRound() {
+    auto scene = gameNode.lock();
+    if (!playui::playSceneCurrent() || !scene) return;
+    auto controls = gameControls.lock();
+    playHud_.showNextRound(*scene, (controls ? controls->roundNumber : 1) + 1);
 }
 
 void UIManager::closeNextRound() {
-    auto scene = gameNode.lock();
-    auto banner = inGame.nextRoundBanner.lock();
-    if (auto mark = inGame.nextRoundMark.lock(); mark && playui::playSceneCurrent())
-        mark->removeFromParentAndCleanup(true);
-    if (!playui::playSceneCurrent() || !scene || !banner || !banner->isRunning()) return;
-    banner->stopAllActions();
-    banner->removeFromParentAndCleanup(true);
+    if (playui::playSceneCurrent()) playHud_.hideNextRound();
 }
 
 namespace {
@@ -544,11 +564,22 @@ void swapPictures(const std::weak_ptr<eng::MenuItemSprite>& handle, const std::s
 
 }  // namespace
 
-void UIManager::onInGameBgm() { swapPictures(inGame.bgmBtn, inGame.bgmOffPicture, "main/side/side_option_bgm_off_"); }
-void UIManager::offInGameBgm() { swapPictures(inGame.bgmBtn, inGame.bgmOnPicture, "main/side/side_option_bgm_on_"); }
-void UIManager::onInGameEffect() {
-    swapPictures(inGame.effectBtn, inGame.effectOffPicture, "main/side/side_option_effect_off_");
+void PlayPopups::showBgmSwitch(bool on) {
+    swapPictures(bgmBtn_, on ? bgmOnPicture_ : bgmOffPicture_,
+                 on ? "main/side/side_option_bgm_on_" : "main/side/side_option_bgm_off_");
 }
-void UIManager::offInGameEffect() {
-    swapPictures(inGame.effectBtn, inGame.effectOnPicture, "main/side/side_option_effect_on_");
+
+void PlayPopups::showEffectSwitch(bool on) {
+    swapPictures(effectBtn_, on ? effectOnPicture_ : effectOffPicture_,
+                 on ? "main/side/side_option_effect_on_" : "main/side/side_option_effect_off_");
+}
+
+// Named after the state being left: the music-off pictures show when the music goes off.
+void UIManager::onInGameBgm() { playPopups_.showBgmSwitch(false); }
+void UIManager::offInGameBgm() { playPopups_.showBgmSwitch(true); }
+void UIManager::onInGameEffect() { playPopups_.showEffectSwitch(false); }
+void UIManager::offInGameEffect() { playPopups_.showEffectSwitch(true); }
+
+void PlayPopups::setTutorialText(const std::string& text) {
+    if (auto label = tutorialLabel_.lock()) label->setString(text);
 }

@@ -72,4 +72,8 @@ const std::string& UIManager::getText(int index) const {
     return texts[static_cast<size_t>(index)];
 }
 
+void UIManager::setText(int index, const std::string& text) {
+    if (index >= 0 && index < kTextCount) texts[static_cast<size_t>(index)] = text;
+}
+
 std::string textFilePath() { return GameManager::getInstance()->getFileLangugeName(1, "tex/"); }

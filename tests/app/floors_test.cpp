@@ -54,7 +54,7 @@ TEST_F(Floors, ReceivedMessagesReachTheRecord) {
 
 TEST_F(Floors, TheRecordsNewsReachesTheScreensAndTheSoundPlayer) {
     PlayerInfo* p = playerFrom(saveDocument(1, 100));
-    UIManager::getInstance()->texts[UIManager::kTextNotEnoughGold] = "Gold runs short";
+    UIManager::getInstance()->setText(UIManager::kTextNotEnoughGold, "Gold runs short");
     EXPECT_FALSE(p->outGold(1000));
     EXPECT_EQ(calls, std::vector<std::string>{R"(["sendAll",29,"Gold runs short"])"});
 

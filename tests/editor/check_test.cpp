@@ -56,7 +56,7 @@ protected:
         ev.touchEnded(0, centreOf(b));
     }
     bool checkingShown() {
-        auto l = ui()->mapToolCheckLabel.lock();
+        auto l = ui()->editorScreen().checkLabel();
         return l && l->getParent() == editor.get() && l->isVisible() && l->getString() == "checking...";
     }
 
@@ -123,7 +123,7 @@ TEST_F(EditorCheckTest, SaveTakesTheCheckAFrameLaterAsTheSynchronousCheckWouldLe
         EXPECT_FALSE(logs.has("<GameManager::mapCheck> 0 PASS"));
         EXPECT_FALSE(saveFileExists(c.stage));
         EXPECT_FALSE(errorFileExists(c.stage));
-        EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), nullptr);
+        EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), nullptr);
         ed().deleteBtn(nullptr);
         ed().saveBtn(nullptr);
         ed().randomBtn(nullptr);
@@ -142,17 +142,17 @@ TEST_F(EditorCheckTest, SaveTakesTheCheckAFrameLaterAsTheSynchronousCheckWouldLe
         EXPECT_EQ(logs.count("MAPSAVE :: SAVE"), 1) << "one check, one file";
         if (c.ok) {
             EXPECT_EQ(ed().busy, 0);
-            EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), eng::Color3B(0, 255, 0));
-            EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), nullptr);
+            EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), eng::Color3B(0, 255, 0));
+            EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), nullptr);
             ASSERT_TRUE(ed().answer);
             EXPECT_EQ(ed().answer, gm()->answer);
             EXPECT_EQ(ed().answerStartPin, gm()->hintStartPin);
         } else {
             EXPECT_EQ(ed().busy, 1);
-            EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), editor.get());
-            EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "FAIL");
-            EXPECT_EQ(labelText(ui()->mapToolSaveMessage), c.message);
-            EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), MapTool::kRed);
+            EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), editor.get());
+            EXPECT_EQ(labelText(ui()->editorScreen().saveTitle()), "FAIL");
+            EXPECT_EQ(labelText(ui()->editorScreen().saveMessage()), c.message);
+            EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), MapTool::kRed);
         }
 
         // The game manager holds what the synchronous check gives for the same board, and the
@@ -195,10 +195,11 @@ TEST_F(EditorCheckTest, InRealTimeFramesRunOnWhileAHardCheckRunsAndItsResultCome
         EXPECT_FALSE(checkingShown());
         EXPECT_EQ(ed().busy, 1) << "the failure popup holds the editor";
         const bool save = std::string(which) == "SAVE";
-        auto popUp = save ? ui()->mapToolSavePopUp : ui()->mapToolRandPopUp;
+        auto popUp = save ? ui()->editorScreen().savePopUp() : ui()->editorScreen().randPopUp();
         EXPECT_EQ(popUp->getParent(), editor.get());
-        EXPECT_EQ(labelText(save ? ui()->mapToolSaveTitle : ui()->mapToolRandTitle), "FAIL");
-        EXPECT_EQ(labelText(save ? ui()->mapToolSaveMessage : ui()->mapToolRandMessage), "too hard to check");
+        EXPECT_EQ(labelText(save ? ui()->editorScreen().saveTitle() : ui()->editorScreen().randTitle()), "FAIL");
+        EXPECT_EQ(labelText(save ? ui()->editorScreen().saveMessage() : ui()->editorScreen().randMessage()),
+                  "too hard to check");
         EXPECT_EQ(logs.has("createRandMap :: NOPE"), !save);
         EXPECT_FALSE(logs.has("createRandMap :: START"));
         EXPECT_EQ(errorFileExists(kHardStage), save);
@@ -259,14 +260,14 @@ TEST_F(EditorCheckTest, RandomTakesItsTwoChecksAFrameApartAndEndsWithTheSynchron
         EXPECT_FALSE(checkingShown());
         EXPECT_EQ(ed().busy, 0);
         EXPECT_TRUE(ed().saved);
-        EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), eng::Color3B(0, 255, 0));
+        EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), eng::Color3B(0, 255, 0));
         EXPECT_EQ(_answerDeque, variant.stroke);
         ASSERT_TRUE(ed().answer);
         EXPECT_EQ(*ed().answer, expectAnswer);
         EXPECT_EQ(ed().answerStartPin, expectStart);
         EXPECT_EQ(ed().answerLength, static_cast<int32_t>(expectAnswer.size()));
         EXPECT_TRUE(logs.has("allLineNumber: " + std::to_string(expectAnswer.size())));
-        EXPECT_EQ(ui()->mapToolRandPopUp->getParent(), nullptr);
+        EXPECT_EQ(ui()->editorScreen().randPopUp()->getParent(), nullptr);
     }
 }
 

@@ -23,8 +23,8 @@ TEST_F(EditorTest, ThreeTapsInOneRoopMakeAChainOfThreePinsAndTwoLines) {
         ASSERT_TRUE(l.baseSprite);
         EXPECT_EQ(l.baseSprite->getParent(), editor.get());
     }
-    EXPECT_EQ(labelText(ui()->mapToolPinLabel), "PIN : 3");
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 2");
+    EXPECT_EQ(labelText(ui()->editorScreen().pinLabel()), "PIN : 3");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 2");
     EXPECT_EQ(ed().lastPin, 2);
     EXPECT_FALSE(ed().saved);
 }
@@ -33,7 +33,7 @@ TEST_F(EditorTest, NopeTapsOnlyPlacePins) {
     tapChain({kA, kB, kC});
     EXPECT_EQ(ed().pins.size(), 3u);
     EXPECT_TRUE(ed().lines.empty());
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 0");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 0");
 }
 
 TEST_F(EditorTest, OneWayLineDrawnAgainFromItsStartReverses) {
@@ -52,7 +52,7 @@ TEST_F(EditorTest, OneWayLineDrawnAgainFromItsStartReverses) {
         const Vec2 end = ed().pins[static_cast<size_t>(to)].position;
         EXPECT_EQ(ed().lines[0].arrowSprite->getPosition(), start + (end - start) * 0.2f);
     }
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 2");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 2");
 }
 
 TEST_F(EditorTest, SameTwoWayKindChangesNothingAnotherKindReplacesTheLine) {
@@ -78,7 +78,7 @@ TEST_F(EditorTest, SameTwoWayKindChangesNothingAnotherKindReplacesTheLine) {
     EXPECT_EQ(firstBase->getParent(), nullptr);
     ASSERT_TRUE(l.iconSprite);
     EXPECT_EQ(l.iconSprite->getPosition(), Vec2(300, 400));
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 3");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 3");
     EXPECT_FALSE(ed().saved);
 }
 
@@ -101,7 +101,7 @@ TEST_F(EditorTest, NewLineReplacesBothOneWayLinesOfAPair) {
     EXPECT_EQ(ed().lines[0].getLineTeyp(), MapTool::ONE_ROOP);
     ASSERT_TRUE(ed().lines[0].baseSprite);
     EXPECT_EQ(backBase->getParent(), nullptr);
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 1");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 1");
 }
 
 TEST_F(EditorTest, PinsSnapToTheTwentyUnitGrid) {
@@ -148,8 +148,8 @@ TEST_F(EditorTest, DeletingPinOneOfThreeRemovesItsLinesAndRenumbers) {
     EXPECT_EQ(ed().lines[0].startPin, 1);
     EXPECT_EQ(ed().lines[0].endPin, 0);
     EXPECT_EQ(ed().lastPin, MapTool::kNone);
-    EXPECT_EQ(labelText(ui()->mapToolPinLabel), "PIN : 2");
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 1");
+    EXPECT_EQ(labelText(ui()->editorScreen().pinLabel()), "PIN : 2");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 1");
 }
 
 TEST_F(EditorTest, DeleteReleasedOffThePinKeepsItAndClearsTheMarks) {

@@ -64,7 +64,7 @@ protected:
     }
     // The menu item showing a text (the first one when several do).
     std::shared_ptr<eng::MenuItemLabel> button(const std::string& text, int nth = 0) {
-        auto menu = ui()->mapToolMenu.lock();
+        auto menu = ui()->editorScreen().menu();
         if (!menu) return nullptr;
         for (auto& c : menu->getChildren()) {
             auto item = std::dynamic_pointer_cast<eng::MenuItemLabel>(c);
@@ -78,7 +78,7 @@ protected:
         tap(centreOf(b));
     }
     void pressMode(int mode) {
-        auto b = ui()->mapToolModeBtns[static_cast<size_t>(mode)].lock();
+        auto b = ui()->editorScreen().modeButton(mode);
         ASSERT_TRUE(b);
         tap(centreOf(b));
     }

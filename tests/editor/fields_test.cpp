@@ -18,8 +18,8 @@ TEST_F(EditorTest, BuildShowsTheStartingValuesAndRegistersTheEditor) {
     EXPECT_EQ(fieldText(MapTool::MAX_L), "5");
     EXPECT_EQ(fieldText(MapTool::MIN_S), "0");
     EXPECT_EQ(fieldText(MapTool::MAX_S), "0");
-    EXPECT_EQ(labelColour(ui()->mapToolModeBtns[MapTool::NOPE]), kGreen);
-    auto area = ui()->mapToolBoardArea.lock();
+    EXPECT_EQ(labelColour(ui()->editorScreen().modeButton(MapTool::NOPE)), kGreen);
+    auto area = ui()->editorScreen().boardAreaSprite();
     ASSERT_TRUE(area);
     EXPECT_EQ(area->getBoundingBox(), eng::Rect(40, 230, 640, 680));
     EXPECT_EQ(area->getOpacity(), 112);
@@ -28,22 +28,23 @@ TEST_F(EditorTest, BuildShowsTheStartingValuesAndRegistersTheEditor) {
     EXPECT_EQ(ed().movingRect->getLocalZOrder(), 6);
     EXPECT_EQ(ed().movingRect->getOpacity(), 130);
     // The two popups are built but not shown.
-    ASSERT_TRUE(ui()->mapToolSavePopUp);
-    ASSERT_TRUE(ui()->mapToolRandPopUp);
-    EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), nullptr);
-    EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "TEST");
+    ASSERT_TRUE(ui()->editorScreen().savePopUp());
+    ASSERT_TRUE(ui()->editorScreen().randPopUp());
+    EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), nullptr);
+    EXPECT_EQ(labelText(ui()->editorScreen().saveTitle()), "TEST");
 }
 
 TEST_F(EditorTest, ModeButtonsColourAndSetTheNewLineKind) {
     ui()->lineCreateBtnChange(MapTool::DELETE);
     int red = 0, gray = 0;
-    for (auto& b : ui()->mapToolModeBtns) {
+    for (int m = 0; m < EditorScreen::kModeCount; ++m) {
+        auto b = ui()->editorScreen().modeButton(m);
         if (labelColour(b) == MapTool::kRed) ++red;
         if (labelColour(b) == eng::Color3B::GRAY) ++gray;
     }
     EXPECT_EQ(red, 1);
     EXPECT_EQ(gray, 9);
-    EXPECT_EQ(labelColour(ui()->mapToolModeBtns[MapTool::DELETE]), MapTool::kRed);
+    EXPECT_EQ(labelColour(ui()->editorScreen().modeButton(MapTool::DELETE)), MapTool::kRed);
 
     struct Case {
         int mode;
@@ -58,7 +59,7 @@ TEST_F(EditorTest, ModeButtonsColourAndSetTheNewLineKind) {
         EXPECT_EQ(ed().createMode, c.mode);
         EXPECT_EQ(ed().newLineTwoWay, c.twoWay) << c.mode;
         EXPECT_EQ(ed().newLinePasses, c.passes) << c.mode;
-        EXPECT_EQ(labelColour(ui()->mapToolModeBtns[static_cast<size_t>(c.mode)]), kGreen);
+        EXPECT_EQ(labelColour(ui()->editorScreen().modeButton(c.mode)), kGreen);
     }
 }
 
@@ -79,14 +80,14 @@ TEST_F(EditorTest, RoundButtonsStopAtOneAndTenStageHasNoUpperBound) {
 TEST_F(EditorTest, TypingIntoTheRoundFieldCommitsOnlyInRange) {
     pressField(MapTool::ROUND_NO);
     EXPECT_EQ(ed().numberField, MapTool::ROUND_NO);
-    EXPECT_EQ(labelColour(ui()->mapToolNumberItems[MapTool::ROUND_NO]), kGreen);
+    EXPECT_EQ(labelColour(ui()->editorScreen().numberItem(MapTool::ROUND_NO)), kGreen);
     typeDigits("42");
     EXPECT_EQ(fieldText(MapTool::ROUND_NO), "142");
     key(KeyCode::ENTER);
     EXPECT_EQ(ed().roundNumber, 1);
     EXPECT_EQ(fieldText(MapTool::ROUND_NO), "1");
     EXPECT_EQ(ed().numberField, MapTool::NO_FIELD);
-    EXPECT_EQ(labelColour(ui()->mapToolNumberItems[MapTool::ROUND_NO]), eng::Color3B::BLACK);
+    EXPECT_EQ(labelColour(ui()->editorScreen().numberItem(MapTool::ROUND_NO)), eng::Color3B::BLACK);
 
     pressField(MapTool::ROUND_NO);
     key(KeyCode::BACKSPACE);
@@ -171,8 +172,8 @@ TEST_F(EditorTest, PressingAnotherFieldCommitsTheEntryFirst) {
     EXPECT_EQ(ed().minLine, 3);
     EXPECT_EQ(fieldText(MapTool::MIN_L), "3");
     EXPECT_EQ(ed().numberField, MapTool::MAX_L);
-    EXPECT_EQ(labelColour(ui()->mapToolNumberItems[MapTool::MAX_L]), kGreen);
-    EXPECT_EQ(labelColour(ui()->mapToolNumberItems[MapTool::MIN_L]), eng::Color3B::BLACK);
+    EXPECT_EQ(labelColour(ui()->editorScreen().numberItem(MapTool::MAX_L)), kGreen);
+    EXPECT_EQ(labelColour(ui()->editorScreen().numberItem(MapTool::MIN_L)), eng::Color3B::BLACK);
 
     // Choosing a field and leaving it untouched keeps its value, whatever was typed elsewhere before.
     pressField(MapTool::STAGE_NO);
@@ -197,7 +198,7 @@ TEST_F(EditorTest, KeysDoNothingWithoutAField) {
 }
 
 TEST_F(EditorTest, BoardAreaToggleFlipsTheOverlayAndTheGlobal) {
-    auto area = ui()->mapToolBoardArea.lock();
+    auto area = ui()->editorScreen().boardAreaSprite();
     ASSERT_TRUE(area);
     iscreateBgRect = true;
     ed().createBgBtn(nullptr);

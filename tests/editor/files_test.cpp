@@ -50,7 +50,7 @@ TEST_F(EditorFilesTest, SaveCentresAndLoadGivesBackTheBoard) {
     ASSERT_TRUE(std::filesystem::exists(mapPath(2001, 1)));
     EXPECT_TRUE(logs.has("MAPSAVE :: SAVE"));
     EXPECT_TRUE(ed().saved);
-    EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), eng::Color3B(0, 255, 0));
+    EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), eng::Color3B(0, 255, 0));
     EXPECT_EQ(ed().pins[0].position, Vec2(260, 470));
     const std::deque<Pin> savedPins = ed().pins;
     const puzzle::PinPairTable savedTable = tableNow();
@@ -77,7 +77,7 @@ TEST_F(EditorFilesTest, SaveCentresAndLoadGivesBackTheBoard) {
     EXPECT_EQ(tableNow(), savedTable);
     EXPECT_TRUE(ed().saved);
     EXPECT_EQ(ed().answerLength, savedLength);
-    EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : 7");
+    EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : 7");
     for (const auto& l : ed().lines) EXPECT_EQ(l.baseSprite->getParent(), editor.get());
     // A two-way line comes back from its higher pin, with the stored tenths counted from there.
     const int back = lineIndex(2, 0);
@@ -96,7 +96,7 @@ TEST_F(EditorFilesTest, LoadingAMissingRoundLeavesAnEmptyBoard) {
     EXPECT_TRUE(ed().pins.empty());
     EXPECT_TRUE(ed().lines.empty());
     EXPECT_FALSE(ed().saved);
-    EXPECT_EQ(labelText(ui()->mapToolPinLabel), "PIN : 0");
+    EXPECT_EQ(labelText(ui()->editorScreen().pinLabel()), "PIN : 0");
 }
 
 TEST_F(EditorFilesTest, UnsolvableBoardGoesToTheErrorFileWithTheCheckMessage) {
@@ -119,12 +119,12 @@ TEST_F(EditorFilesTest, UnsolvableBoardGoesToTheErrorFileWithTheCheckMessage) {
         press("SAVE");
         EXPECT_TRUE(std::filesystem::exists(root.path + "data/ERROR_map_stage2003.json"));
         EXPECT_FALSE(std::filesystem::exists(mapPath(2003, 1)));
-        EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), editor.get());
-        EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "FAIL");
-        EXPECT_EQ(labelText(ui()->mapToolSaveMessage), c.message);
+        EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), editor.get());
+        EXPECT_EQ(labelText(ui()->editorScreen().saveTitle()), "FAIL");
+        EXPECT_EQ(labelText(ui()->editorScreen().saveMessage()), c.message);
         EXPECT_EQ(ed().busy, 1);
         EXPECT_FALSE(ed().saved);
-        EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), MapTool::kRed);
+        EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), MapTool::kRed);
 
         // While the popup is up the board and the buttons are still.
         tap(Vec2(300, 800));
@@ -134,7 +134,7 @@ TEST_F(EditorFilesTest, UnsolvableBoardGoesToTheErrorFileWithTheCheckMessage) {
 
         tap(Vec2(535, 455));  // the popup's close button
         EXPECT_EQ(ed().busy, 0);
-        EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), nullptr);
+        EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), nullptr);
         std::filesystem::remove(root.path + "data/ERROR_map_stage2003.json");
     }
 }
@@ -145,8 +145,8 @@ TEST_F(EditorFilesTest, SavingAnEmptyBoardNeverReplacesAPlayableRound) {
     press("SAVE");  // the editor opens on stage 1, round 1
     EXPECT_EQ(bwtest::readText(mapPath(1, 1)), playable);
     EXPECT_TRUE(std::filesystem::exists(root.path + "data/ERROR_map_stage1.json"));
-    EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "FAIL");
-    EXPECT_EQ(labelText(ui()->mapToolSaveMessage), "0 Line Pin");
+    EXPECT_EQ(labelText(ui()->editorScreen().saveTitle()), "FAIL");
+    EXPECT_EQ(labelText(ui()->editorScreen().saveMessage()), "0 Line Pin");
     EXPECT_EQ(ed().busy, 1);
     EXPECT_FALSE(ed().saved);
 }
@@ -187,7 +187,7 @@ TEST_F(EditorFilesTest, AnswerPreviewWalksTheAnswerAndHoldsTheEditorBusy) {
     ASSERT_TRUE(ed().answer);
     const std::vector<int32_t> answer = *ed().answer;
     ASSERT_EQ(answer.size(), 3u);
-    auto icon = ui()->mapToolHintIcon.lock();
+    auto icon = ui()->editorScreen().hintIcon();
     ASSERT_TRUE(icon);
 
     press("ANSWER");
@@ -228,7 +228,7 @@ TEST_F(EditorFilesTest, PreviewOfALoadedFileSkipsPinsTheBoardDoesNotHave) {
     press("ANSWER");
     seconds(0.7 * 5);
     EXPECT_EQ(ed().busy, 0);
-    auto icon = ui()->mapToolHintIcon.lock();
+    auto icon = ui()->editorScreen().hintIcon();
     EXPECT_EQ(icon->getPosition(), Vec2(0, 0));
 }
 
@@ -309,10 +309,10 @@ TEST_F(EditorFilesTest, ABoardThatCannotBeWrittenOpensTheFailPopupWithTheReason)
     press("SAVE");
     EXPECT_FALSE(logs.has("MAPSAVE :: SAVE"));
     EXPECT_TRUE(std::filesystem::is_directory(mapPath(2020, 1)));
-    EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), editor.get());
-    EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "FAIL");
-    EXPECT_EQ(labelText(ui()->mapToolSaveMessage), "Is a directory");
+    EXPECT_EQ(ui()->editorScreen().savePopUp()->getParent(), editor.get());
+    EXPECT_EQ(labelText(ui()->editorScreen().saveTitle()), "FAIL");
+    EXPECT_EQ(labelText(ui()->editorScreen().saveMessage()), "Is a directory");
     EXPECT_FALSE(ed().saved);
     EXPECT_EQ(ed().busy, 1);
-    EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), MapTool::kRed);
+    EXPECT_EQ(labelColour(ui()->editorScreen().answerButton()), MapTool::kRed);
 }

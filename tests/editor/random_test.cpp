@@ -85,18 +85,18 @@ TEST_F(EditorRandomTest, FailuresOpenTheRandomPopupAndKeepTheBoard) {
         press("RANDOM");
         EXPECT_EQ(ed().randMessage, c.message);
         EXPECT_EQ(ed().busy, 1);
-        EXPECT_EQ(ui()->mapToolRandPopUp->getParent(), editor.get());
-        EXPECT_EQ(labelText(ui()->mapToolRandTitle), "FAIL");
-        EXPECT_EQ(labelText(ui()->mapToolRandMessage), c.message);
+        EXPECT_EQ(ui()->editorScreen().randPopUp()->getParent(), editor.get());
+        EXPECT_EQ(labelText(ui()->editorScreen().randTitle()), "FAIL");
+        EXPECT_EQ(labelText(ui()->editorScreen().randMessage()), c.message);
         EXPECT_EQ(lineKinds(), before);
         EXPECT_EQ(ed().pins[0].position, firstPin);
         EXPECT_EQ(logs.has("createRandMap :: NOPE"), name == "unsolvable");
         EXPECT_FALSE(logs.has("createRandMap :: START"));
         press("RANDOM");  // buttons are still while the popup is up
-        EXPECT_EQ(ui()->mapToolRandPopUp->getParent(), editor.get());
+        EXPECT_EQ(ui()->editorScreen().randPopUp()->getParent(), editor.get());
         tap(Vec2(535, 455));
         EXPECT_EQ(ed().busy, 0);
-        EXPECT_EQ(ui()->mapToolRandPopUp->getParent(), nullptr);
+        EXPECT_EQ(ui()->editorScreen().randPopUp()->getParent(), nullptr);
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(EditorRandomTest, TriangleBecomesASolvableVariantWithOneOrTwoExtraMoves) 
         for (const auto& l : ed().lines) EXPECT_EQ(l.baseSprite->getParent(), editor.get());
         int passes = 0;
         for (const auto& l : ed().lines) passes += l.demandedPasses;
-        EXPECT_EQ(labelText(ui()->mapToolLineLabel), "LINE : " + std::to_string(passes));
+        EXPECT_EQ(labelText(ui()->editorScreen().lineLabel()), "LINE : " + std::to_string(passes));
         // Centred on the board area.
         EXPECT_EQ(ed().pins[0].position, Vec2(260, 470));
     }

@@ -24,31 +24,31 @@ TEST_F(MainFlowTest, TheDailyGiftComesOncePerCalendarDay) {
     p->lastContactDay = today() - 1;
 
     auto menu = showMenu();
-    ASSERT_TRUE(attached(ui()->everyDayPopUp));
+    ASSERT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
     EXPECT_EQ(menu->popupState, 1);
     EXPECT_EQ(p->gold, 530);
-    EXPECT_EQ(ui()->mainGoldLabel.lock()->getString(), "530");
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 200);
+    EXPECT_EQ(ui()->mainScreen().mainGoldLabel()->getString(), "530");
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 200);
     // The stage list does not react under the gift.
     tap(eng::Vec2(80, 260));
     EXPECT_EQ(GameManager::getInstance()->stageNumber, 0);
 
     tap(eng::Vec2(360, 440));  // got it
-    EXPECT_FALSE(attached(ui()->everyDayPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
     EXPECT_EQ(menu->popupState, 0);
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 0);
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 0);
 
     // Later the same day: no gift.
     eng::Clock::advance(10 * 3600.0);
     menu = showMenu();
-    EXPECT_FALSE(attached(ui()->everyDayPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
     EXPECT_EQ(menu->popupState, 0);
     EXPECT_EQ(p->gold, 530);
 
     // Just after midnight: a new day, a new gift, and the day is saved with the gold.
     eng::Clock::advance(2 * 3600.0 + 60.0);
     menu = showMenu();
-    EXPECT_TRUE(attached(ui()->everyDayPopUp));
+    EXPECT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
     EXPECT_EQ(p->gold, 560);
     std::string saved = readText(writable.path + "playerInfomation.json");
     EXPECT_NE(saved.find("\"lastContactDay\":" + std::to_string(today())), std::string::npos) << saved;
@@ -57,26 +57,26 @@ TEST_F(MainFlowTest, TheDailyGiftComesOncePerCalendarDay) {
 TEST_F(MainFlowTest, TheGiftShowsItsAnimationAndTheBackKeyClosesIt) {
     player(1)->lastContactDay = today() + 1;
     auto menu = showMenu();
-    ASSERT_TRUE(attached(ui()->everyDayPopUp));
+    ASSERT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
     std::shared_ptr<eng::SkeletonAnimation> animation;
-    for (auto& c : ui()->everyDayPopUp->getChildren())
+    for (auto& c : ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)->getChildren())
         if (auto a = std::dynamic_pointer_cast<eng::SkeletonAnimation>(c)) animation = a;
     ASSERT_TRUE(animation);
     EXPECT_EQ(animation->getCurrentAnimation(), "1.everyday");
     // The backdrop is see-through, the board on it is not.
-    EXPECT_EQ(ui()->everyDayPopUp->getOpacity(), 0);
-    EXPECT_EQ(ui()->everyDayPopUp->getChildren().front()->getOpacity(), 255);
+    EXPECT_EQ(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)->getOpacity(), 0);
+    EXPECT_EQ(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)->getChildren().front()->getOpacity(), 255);
 
     back();
     EXPECT_EQ(menu->popupState, 0);
-    EXPECT_FALSE(attached(ui()->everyDayPopUp));
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 0);
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::EveryDay)));
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 0);
 }
 
 TEST_F(MainFlowTest, ComingBackFromAStageShowsTheListWhereItWas) {
     player(60);
     showMenu();
-    auto list = ui()->stageList.lock();
+    auto list = ui()->mainScreen().stageList();
     // Scroll by two rows (and the glide after), then tap a stage near the middle of the view.
     drag(eng::Vec2(360, 700), eng::Vec2(360, 1020), 40);
     seconds(2.0);
@@ -85,14 +85,14 @@ TEST_F(MainFlowTest, ComingBackFromAStageShowsTheListWhereItWas) {
     int row = static_cast<int>(std::lround((380.0f - y - 90.0f) / 160.0f));
     int stage = 5 * row + 1;
     ASSERT_LE(stage, 60);
-    auto face = ui()->stageButtons[static_cast<size_t>(stage - 1)].getSprite();
+    auto face = ui()->mainScreen().stageButtons()[static_cast<size_t>(stage - 1)].getSprite();
     tap(eng::Vec2(face->getPositionX(), face->getPositionY() + y + 170.0f));
     EXPECT_EQ(GameManager::getInstance()->stageNumber, stage);
-    EXPECT_FLOAT_EQ(ui()->stageListPosition.y, y);
+    EXPECT_FLOAT_EQ(ui()->mainScreen().stageListPosition().y, y);
     step(2);
 
     showMenu();
-    EXPECT_FLOAT_EQ(ui()->stageList.lock()->getInnerContainerPosition().y, y);
+    EXPECT_FLOAT_EQ(ui()->mainScreen().stageList()->getInnerContainerPosition().y, y);
 }
 
 TEST_F(MainFlowTest, AStagePlayedAndLeftBringsTheMenuBackToItsRow) {
@@ -108,9 +108,9 @@ TEST_F(MainFlowTest, AStagePlayedAndLeftBringsTheMenuBackToItsRow) {
     ASSERT_TRUE(ui()->getMainScene<MainScene>());
     EXPECT_EQ(GameManager::getInstance()->sceneCode, 1001);
     // Stage 41 sits in row 9, which comes back as the bottom row of the view.
-    float y = ui()->stageList.lock()->getInnerContainerPosition().y;
+    float y = ui()->mainScreen().stageList()->getInnerContainerPosition().y;
     EXPECT_FLOAT_EQ(y, -1280.0f);
-    auto face = ui()->stageButtons[40].getSprite();
+    auto face = ui()->mainScreen().stageButtons()[40].getSprite();
     EXPECT_FLOAT_EQ(face->getPositionY() + y + 170.0f, 260.0f);
 }
 

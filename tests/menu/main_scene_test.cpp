@@ -10,14 +10,16 @@ namespace {
 
 class MainSceneTest : public MenuTest {
 protected:
-    std::shared_ptr<eng::ScrollView> list() { return ui()->stageList.lock(); }
+    std::shared_ptr<eng::ScrollView> list() { return ui()->mainScreen().stageList(); }
     float listY() { return list()->getInnerContainerPosition().y; }
     // Where stage n shows on screen at the list's current position.
     eng::Vec2 stageOnScreen(int n) {
-        auto face = ui()->stageButtons[static_cast<size_t>(n - 1)].getSprite();
+        auto face = ui()->mainScreen().stageButtons()[static_cast<size_t>(n - 1)].getSprite();
         return eng::Vec2(face->getPositionX(), face->getPositionY() + listY() + 170.0f);
     }
-    std::shared_ptr<eng::Sprite> stageFace(int n) { return ui()->stageButtons[static_cast<size_t>(n - 1)].getSprite(); }
+    std::shared_ptr<eng::Sprite> stageFace(int n) {
+        return ui()->mainScreen().stageButtons()[static_cast<size_t>(n - 1)].getSprite();
+    }
     // Opens the options panel with its button and waits for the slide.
     void openOptions() {
         tap(centre(mainItem(kOptions)));
@@ -33,7 +35,7 @@ TEST_F(MainSceneTest, SetUpRegistersReportsAndShowsGold) {
     EXPECT_EQ(menu->popupState, 0);
     EXPECT_EQ(menu->selectedStage, -999);
     EXPECT_FALSE(menu->sidePanelOpen);
-    EXPECT_EQ(ui()->mainGoldLabel.lock()->getString(), "4321");
+    EXPECT_EQ(ui()->mainScreen().mainGoldLabel()->getString(), "4321");
     EXPECT_TRUE(sent("[\"sendAll\",31,\"MAIN\"]"));
     EXPECT_TRUE(logs.has(std::string("UUID :: ") + PlayerInfo::getInstance()->getUUID()));
     EXPECT_EQ(PlayerInfo::getInstance()->pids[0], "Buy");
@@ -56,28 +58,28 @@ TEST_F(MainSceneTest, ListStartsAtTheRowOfTheHighestUnlockedStage) {
         player(c.challengeStage);
         showMenu();
         EXPECT_FLOAT_EQ(listY(), c.y);
-        EXPECT_FLOAT_EQ(ui()->stageListPosition.y, c.y);
+        EXPECT_FLOAT_EQ(ui()->mainScreen().stageListPosition().y, c.y);
         EXPECT_TRUE(logs.has("ceil = " + std::to_string(c.ceil)));
     }
 }
 
 TEST_F(MainSceneTest, ASavedListPositionIsRestoredWithinRange) {
     player(1);
-    ui()->stageListPosition = eng::Vec2(0, -4000);
+    ui()->mainScreen().setStageListPosition(eng::Vec2(0, -4000));
     showMenu();
     EXPECT_FLOAT_EQ(listY(), -4000);
     EXPECT_FALSE(logs.has("ceil = 1"));
 
-    ui()->stageListPosition = eng::Vec2(0, -40000);
+    ui()->mainScreen().setStageListPosition(eng::Vec2(0, -40000));
     showMenu();
     EXPECT_FLOAT_EQ(listY(), -31250);
-    EXPECT_FLOAT_EQ(ui()->stageListPosition.y, -31250);
+    EXPECT_FLOAT_EQ(ui()->mainScreen().stageListPosition().y, -31250);
 }
 
 TEST_F(MainSceneTest, EveryStageSitsInItsRowAndColumn) {
     player(1);
     showMenu();
-    ASSERT_EQ(ui()->stageButtons.size(), 1000u);
+    ASSERT_EQ(ui()->mainScreen().stageButtons().size(), 1000u);
     EXPECT_EQ(list()->getInnerContainerSize(), eng::Size(720, 32010));
     EXPECT_EQ(list()->getContentSize(), eng::Size(720, 760));
     for (int n : {1, 2, 5, 6, 499, 996, 1000}) {
@@ -87,7 +89,7 @@ TEST_F(MainSceneTest, EveryStageSitsInItsRowAndColumn) {
         EXPECT_EQ(face->getParent(), list()->getInnerContainer().get());
         EXPECT_FLOAT_EQ(face->getPositionX(), 80.0f + 140.0f * static_cast<float>((n - 1) % 5));
         EXPECT_FLOAT_EQ(face->getPositionY(), 160.0f * static_cast<float>((n - 1) / 5) + 90.0f);
-        EXPECT_EQ(ui()->stageButtons[static_cast<size_t>(n - 1)].number, n);
+        EXPECT_EQ(ui()->mainScreen().stageButtons()[static_cast<size_t>(n - 1)].number, n);
     }
 }
 
@@ -146,7 +148,7 @@ TEST_F(MainSceneTest, ADragLongerThanTheThresholdOnlyScrolls) {
         EXPECT_EQ(stageFace(21)->getColor(), eng::Color3B::WHITE);
         EXPECT_EQ(GameManager::getInstance()->stageNumber, c.opens ? 21 : 0);
         if (c.opens) {
-            EXPECT_FLOAT_EQ(ui()->stageListPosition.y, -640.0f + c.distance);
+            EXPECT_FLOAT_EQ(ui()->mainScreen().stageListPosition().y, -640.0f + c.distance);
         }
     }
 }
@@ -182,20 +184,47 @@ TEST_F(MainSceneTest, APressedButtonLetsGoWhenTheFingerLeavesIt) {
     EXPECT_EQ(stageFace(8)->getColor(), eng::Color3B::WHITE);
 }
 
+TEST_F(MainSceneTest, TheListFindsOnlyTheButtonsInView) {
+    player(10);
+    showMenu();
+    // Stages 6 to 30 are in view; stages 1 to 5 lie under the bottom bar, 31 and on under the top one.
+    ASSERT_FLOAT_EQ(stageOnScreen(8).y, 260.0f);
+    const MainMenuScreen& screen = ui()->mainScreen();
+    struct Case {
+        const char* what;
+        eng::Vec2 point;
+        int found;
+    } cases[] = {
+        {"a button in view", stageOnScreen(8), 7},
+        {"the top row in view", stageOnScreen(28), 27},
+        {"between two buttons", stageOnScreen(8) + eng::Vec2(70, 0), -1},
+        {"a button below the view", stageOnScreen(3), -1},
+        {"a button above the view", stageOnScreen(33), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(screen.stageAt(c.point), c.found);
+    }
+    // A button already pressed is still hit where it lies, in view or not.
+    EXPECT_TRUE(screen.stageHit(2, stageOnScreen(3)));
+    EXPECT_FALSE(screen.stageHit(2, stageOnScreen(4)));
+    EXPECT_FALSE(screen.stageHit(1000, stageOnScreen(3)));
+}
+
 TEST_F(MainSceneTest, BackKeyOnTheBareMenuAsksToExitAndAgainCloses) {
     player(1);
     auto menu = showMenu();
     back();
     EXPECT_EQ(menu->popupState, 2);
-    EXPECT_TRUE(attached(ui()->exitPopUp));
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 200);
+    EXPECT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 200);
     EXPECT_TRUE(list()->isPaused());
     EXPECT_TRUE(sent("[\"sendInt\",10]"));
 
     back();
     EXPECT_EQ(menu->popupState, 0);
-    EXPECT_FALSE(attached(ui()->exitPopUp));
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 0);
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 0);
     EXPECT_FALSE(list()->isPaused());
     EXPECT_TRUE(sent("[\"sendInt\",11]"));
 }
@@ -206,14 +235,14 @@ TEST_F(MainSceneTest, BackKeyClosesASidePanelAndOnlyTheRewardPopupOverIt) {
     openOptions();
     ASSERT_EQ(menu->popupState, 1);
     ASSERT_TRUE(menu->sidePanelOpen);
-    EXPECT_EQ(ui()->optionSlide.lock()->getPosition(), eng::Vec2(720, 0));
-    EXPECT_TRUE(ui()->mainMenu.lock()->isPaused());
+    EXPECT_EQ(ui()->mainScreen().optionSlide()->getPosition(), eng::Vec2(720, 0));
+    EXPECT_TRUE(ui()->mainScreen().mainMenu()->isPaused());
 
     Adapter::getInstance()->receive(5, "120");
     EXPECT_EQ(menu->popupState, 2);
-    EXPECT_TRUE(attached(ui()->rewardPopUp));
+    EXPECT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Reward)));
     back();
-    EXPECT_FALSE(attached(ui()->rewardPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Reward)));
     EXPECT_EQ(menu->popupState, 1);
     EXPECT_TRUE(menu->sidePanelOpen);
 
@@ -221,12 +250,12 @@ TEST_F(MainSceneTest, BackKeyClosesASidePanelAndOnlyTheRewardPopupOverIt) {
     EXPECT_EQ(menu->popupState, 0);
     // While the panel slides out, the back key does nothing.
     back();
-    EXPECT_FALSE(attached(ui()->exitPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
     seconds(0.6);
     EXPECT_FALSE(menu->sidePanelOpen);
-    EXPECT_EQ(ui()->optionSlide.lock()->getPosition(), eng::Vec2(1220, 0));
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 0);
-    EXPECT_FALSE(ui()->mainMenu.lock()->isPaused());
+    EXPECT_EQ(ui()->mainScreen().optionSlide()->getPosition(), eng::Vec2(1220, 0));
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 0);
+    EXPECT_FALSE(ui()->mainScreen().mainMenu()->isPaused());
     EXPECT_FALSE(list()->isPaused());
 }
 
@@ -234,13 +263,13 @@ TEST_F(MainSceneTest, BackKeyClosesTheShop) {
     player(1);
     auto menu = showMenu();
     tap(centre(mainItem(kGold)));
-    ASSERT_TRUE(attached(ui()->shopPopUp));
+    ASSERT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Shop)));
     EXPECT_EQ(menu->popupState, 1);
-    EXPECT_EQ(ui()->shopGoldLabel.lock()->getString(), std::to_string(PlayerInfo::getInstance()->gold));
+    EXPECT_EQ(ui()->mainScreen().shopGoldLabel()->getString(), std::to_string(PlayerInfo::getInstance()->gold));
     back();
-    EXPECT_FALSE(attached(ui()->shopPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Shop)));
     EXPECT_EQ(menu->popupState, 0);
-    EXPECT_EQ(ui()->dimmer.lock()->getOpacity(), 0);
+    EXPECT_EQ(ui()->mainScreen().dimmer()->getOpacity(), 0);
 }
 
 TEST_F(MainSceneTest, ATouchOutsideAnOpenPanelClosesIt) {
@@ -249,12 +278,12 @@ TEST_F(MainSceneTest, ATouchOutsideAnOpenPanelClosesIt) {
     tap(centre(mainItem(kGameService)));
     seconds(0.6);
     ASSERT_TRUE(menu->sidePanelOpen);
-    EXPECT_EQ(ui()->gameCenterSlide.lock()->getPosition(), eng::Vec2(0, 0));
+    EXPECT_EQ(ui()->mainScreen().gameCenterSlide()->getPosition(), eng::Vec2(0, 0));
     tap(eng::Vec2(650, 600));
     EXPECT_EQ(menu->popupState, 0);
     seconds(0.6);
     EXPECT_FALSE(menu->sidePanelOpen);
-    EXPECT_EQ(ui()->gameCenterSlide.lock()->getPosition(), eng::Vec2(-500, 0));
+    EXPECT_EQ(ui()->mainScreen().gameCenterSlide()->getPosition(), eng::Vec2(-500, 0));
     EXPECT_EQ(GameManager::getInstance()->stageNumber, 0);
 }
 
@@ -301,20 +330,20 @@ TEST_F(MainSceneTest, MusicAndEffectTogglesSwapTheirPictures) {
 
     tap(centre(bgm));
     EXPECT_FALSE(p->Bgm);
-    EXPECT_EQ(bgm->getNormalImage(), ui()->bgmOffImage);
+    EXPECT_EQ(bgm->getNormalImage(), ui()->mainScreen().bgmPicture(false));
     tap(centre(bgm));
     EXPECT_TRUE(p->Bgm);
-    EXPECT_EQ(bgm->getNormalImage(), ui()->bgmOnImage);
+    EXPECT_EQ(bgm->getNormalImage(), ui()->mainScreen().bgmPicture(true));
     EXPECT_EQ(bgm->getSelectedImage()->getColor(), eng::Color3B(127, 127, 127));
 
     int sounds = buttonSounds();
     tap(centre(effect));
     EXPECT_FALSE(p->Effect);
-    EXPECT_EQ(effect->getNormalImage(), ui()->effectOffImage);
+    EXPECT_EQ(effect->getNormalImage(), ui()->mainScreen().effectPicture(false));
     EXPECT_EQ(buttonSounds(), sounds);  // switched off before the click
     tap(centre(effect));
     EXPECT_TRUE(p->Effect);
-    EXPECT_EQ(effect->getNormalImage(), ui()->effectOnImage);
+    EXPECT_EQ(effect->getNormalImage(), ui()->mainScreen().effectPicture(true));
     EXPECT_EQ(buttonSounds(), sounds + 1);
 }
 
@@ -323,7 +352,7 @@ TEST_F(MainSceneTest, GameServiceButtonsAskForSignInFirst) {
     auto menu = showMenu();
     tap(centre(mainItem(kGameService)));
     seconds(0.6);
-    auto panel = menuIn(ui()->gameCenterSlide.lock());
+    auto panel = menuIn(ui()->mainScreen().gameCenterSlide());
     ASSERT_TRUE(panel);
     struct Case {
         bool signedIn;
@@ -346,7 +375,7 @@ TEST_F(MainSceneTest, BareMenuButtonsDoNothingWhileAPopupIsOpen) {
     auto menu = showMenu();
     tap(centre(mainItem(kShop)));
     ASSERT_EQ(menu->popupState, 1);
-    ASSERT_TRUE(attached(ui()->shopPopUp));
+    ASSERT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Shop)));
     calls.clear();
     int sounds = buttonSounds();
 
@@ -357,7 +386,7 @@ TEST_F(MainSceneTest, BareMenuButtonsDoNothingWhileAPopupIsOpen) {
     menu->cashBtn(-999);
     EXPECT_EQ(menu->popupState, 1);
     EXPECT_FALSE(menu->sidePanelOpen);
-    EXPECT_FALSE(attached(ui()->exitPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
     EXPECT_TRUE(calls.empty());
     // Options, exit and gold click even when they are blocked; game service and share stay silent.
     EXPECT_EQ(buttonSounds(), sounds + 3);
@@ -367,7 +396,7 @@ TEST_F(MainSceneTest, BareMenuButtonsDoNothingWhileAPopupIsOpen) {
     EXPECT_TRUE(sent("[\"sendTwoInt\",17,3]"));
     menu->cashBtn(999);
     EXPECT_EQ(menu->popupState, 0);
-    EXPECT_FALSE(attached(ui()->shopPopUp));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Shop)));
 }
 
 TEST_F(MainSceneTest, TheChallengeButtonClicksEvenWhenBlocked) {
@@ -422,7 +451,7 @@ TEST_F(MainSceneTest, TheSocialButtonAlternatesAcrossOpeningsAndVisits) {
             seconds(0.6);
         }
     }
-    EXPECT_EQ(ui()->socialCount, 4);
+    EXPECT_EQ(ui()->mainScreen().socialCount(), 4);
     EXPECT_EQ(seen,
               (std::vector<std::shared_ptr<eng::Texture>>{socialPicture, videoPicture, socialPicture, videoPicture}));
     EXPECT_EQ(social,
@@ -432,7 +461,7 @@ TEST_F(MainSceneTest, TheSocialButtonAlternatesAcrossOpeningsAndVisits) {
 TEST_F(MainSceneTest, TheSignButtonFollowsSignInAnswers) {
     player(1);
     showMenu();
-    auto sign = ui()->signButton.lock();
+    auto sign = ui()->mainScreen().signButton();
     auto signIn = picture(langPicture("main/side/side_gamecenter_sign_in_"));
     auto signOut = picture(langPicture("main/side/side_gamecenter_sign_out_"));
     EXPECT_EQ(textureOf(sign->getNormalImage()), signIn);
@@ -449,8 +478,8 @@ TEST_F(MainSceneTest, APurchaseRefreshesTheGoldLabels) {
     showMenu();
     tap(centre(mainItem(kGold)));
     Adapter::getInstance()->receive(17, 2);
-    EXPECT_EQ(ui()->mainGoldLabel.lock()->getString(), "2100");
-    EXPECT_EQ(ui()->shopGoldLabel.lock()->getString(), "2100");
+    EXPECT_EQ(ui()->mainScreen().mainGoldLabel()->getString(), "2100");
+    EXPECT_EQ(ui()->mainScreen().shopGoldLabel()->getString(), "2100");
 }
 
 TEST_F(MainSceneTest, RewardAnswersOpenThePopupWithTheAmount) {
@@ -465,16 +494,16 @@ TEST_F(MainSceneTest, RewardAnswersOpenThePopupWithTheAmount) {
         player(1)->gold = 1000;
         auto menu = showMenu();
         Adapter::getInstance()->receive(5, c.answer);
-        EXPECT_TRUE(attached(ui()->rewardPopUp));
-        EXPECT_EQ(ui()->rewardGoldLabel.lock()->getString(), c.shown);
+        EXPECT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Reward)));
+        EXPECT_EQ(ui()->mainScreen().rewardGoldLabel()->getString(), c.shown);
         EXPECT_EQ(menu->popupState, 2);
         EXPECT_EQ(PlayerInfo::getInstance()->gold, c.gold);
-        EXPECT_EQ(ui()->dimmer.lock()->getLocalZOrder(), 7);
+        EXPECT_EQ(ui()->mainScreen().dimmer()->getLocalZOrder(), 7);
 
         // Over the bare menu its got-it button goes back to the bare menu.
-        tap(centre(item(menuIn(ui()->rewardPopUp), 0)));
-        EXPECT_FALSE(attached(ui()->rewardPopUp));
-        EXPECT_EQ(ui()->dimmer.lock()->getLocalZOrder(), 0);
+        tap(centre(item(menuIn(ui()->mainScreen().popup(MainMenuScreen::Popup::Reward)), 0)));
+        EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Reward)));
+        EXPECT_EQ(ui()->mainScreen().dimmer()->getLocalZOrder(), 0);
         EXPECT_EQ(menu->popupState, 0);
     }
 }
@@ -526,14 +555,14 @@ TEST_F(MainSceneTest, TheConfirmedExitReleasesEverythingAndEnds) {
     player(1);
     auto menu = showMenu();
     tap(centre(mainItem(kExit)));
-    ASSERT_TRUE(attached(ui()->exitPopUp));
-    ui()->stageListPosition = eng::Vec2(0, -800);
-    auto yes = item(menuIn(ui()->exitPopUp), 0);
+    ASSERT_TRUE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
+    ui()->mainScreen().setStageListPosition(eng::Vec2(0, -800));
+    auto yes = item(menuIn(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)), 0);
     tap(centre(yes));
     EXPECT_TRUE(eng::Director::getInstance().isEnding());
     EXPECT_EQ(menu->getChildrenCount(), 0u);
     // The managers were released: fresh ones start from scratch.
-    EXPECT_FLOAT_EQ(ui()->stageListPosition.y, 999.0f);
+    EXPECT_FLOAT_EQ(ui()->mainScreen().stageListPosition().y, 999.0f);
     EXPECT_EQ(GameManager::getInstance()->sceneCode, 0);
     EXPECT_TRUE(logs.has("delete SoundManager..."));
 }
@@ -542,8 +571,8 @@ TEST_F(MainSceneTest, TheExitPopupsNoButtonGoesBack) {
     player(1);
     auto menu = showMenu();
     tap(centre(mainItem(kExit)));
-    tap(centre(item(menuIn(ui()->exitPopUp), 2)));
-    EXPECT_FALSE(attached(ui()->exitPopUp));
+    tap(centre(item(menuIn(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)), 2)));
+    EXPECT_FALSE(attached(ui()->mainScreen().popup(MainMenuScreen::Popup::Exit)));
     EXPECT_EQ(menu->popupState, 0);
     EXPECT_FALSE(list()->isPaused());
     EXPECT_FALSE(eng::Director::getInstance().isEnding());

@@ -96,7 +96,7 @@ protected:
     }
     // Main screen buttons in menu order.
     enum MainItem : size_t { kExit, kGold, kShop, kChallenge, kGameService, kRewardAd, kShare, kMore, kOptions };
-    std::shared_ptr<eng::MenuItemSprite> mainItem(MainItem i) { return item(ui()->mainMenu.lock(), i); }
+    std::shared_ptr<eng::MenuItemSprite> mainItem(MainItem i) { return item(ui()->mainScreen().mainMenu(), i); }
     // The menu among a node's children.
     static std::shared_ptr<eng::Menu> menuIn(const std::shared_ptr<eng::Node>& n) {
         if (!n) return nullptr;
@@ -104,7 +104,7 @@ protected:
             if (auto m = std::dynamic_pointer_cast<eng::Menu>(c)) return m;
         return nullptr;
     }
-    std::shared_ptr<eng::Menu> optionMenu() { return menuIn(ui()->optionSlide.lock()); }
+    std::shared_ptr<eng::Menu> optionMenu() { return menuIn(ui()->mainScreen().optionSlide()); }
 
     static UIManager* ui() { return UIManager::getInstance(); }
     static bool attached(const std::shared_ptr<eng::Node>& n) { return n && n->getParent() != nullptr; }

@@ -22,8 +22,8 @@ protected:
         PlayTest::SetUp();
         writeBoard(42, 1, tailedTriangle());
     }
-    std::shared_ptr<eng::MenuItemSprite> undo() { return UIManager::getInstance()->inGame.undoBtn.lock(); }
-    std::shared_ptr<eng::MenuItemSprite> reset() { return UIManager::getInstance()->inGame.resetBtn.lock(); }
+    std::shared_ptr<eng::MenuItemSprite> undo() { return UIManager::getInstance()->playHud().undoBtn(); }
+    std::shared_ptr<eng::MenuItemSprite> reset() { return UIManager::getInstance()->playHud().resetBtn(); }
     // The cue as a player sees it: both buttons off their rest size, or the pin off its place.
     bool buttonsPulse() {
         seconds(0.2);

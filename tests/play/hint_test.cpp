@@ -1,6 +1,11 @@
 // Hints (price, the icon's walk, revealed and locked steps), undo and reset.
 #include "play/play_fixture.h"
 
+namespace {
+PlayHud& playHud() { return UIManager::getInstance()->playHud(); }
+PlayPopups& playPopups() { return UIManager::getInstance()->playPopups(); }
+}  // namespace
+
 namespace bwtest {
 namespace {
 
@@ -26,10 +31,10 @@ protected:
         writeBoard(40, 1, chainBoard());
         writeBoard(41, 1, triangleBoard());
     }
-    std::shared_ptr<eng::Sprite> icon() { return UIManager::getInstance()->inGame.hintIcon.lock(); }
+    std::shared_ptr<eng::Sprite> icon() { return UIManager::getInstance()->playHud().hintIcon(); }
     std::vector<std::string> priceDigits() {
         std::vector<std::string> out;
-        for (auto& g : UIManager::getInstance()->inGame.hintGold.glyphs()) {
+        for (auto& g : UIManager::getInstance()->playHud().hintGold().glyphs()) {
             std::string path = g->getTexture()->getPath();
             out.push_back(path.substr(path.size() - 6, 1));
         }
@@ -103,7 +108,7 @@ TEST_F(HintTest, TheWalkLeavesATrailThatFadesAndChangesNoStroke) {
     PlayerInfo::getInstance()->gold = 600;
     auto strips = [&] {
         std::vector<std::shared_ptr<eng::Sprite>> out;
-        for (auto& h : UIManager::getInstance()->inGame.hintTrail)
+        for (auto& h : UIManager::getInstance()->playHud().hintTrail())
             if (auto s = h.lock(); s && s->getParent()) out.push_back(s);
         return out;
     };
@@ -159,7 +164,6 @@ TEST_F(HintTest, AHintThatCompletesTheBoardClearsIt) {
 TEST_F(HintTest, NotEnoughGoldOpensTheShopOverAPausedBoard) {
     auto* g = start(40, kChallenge);
     auto* p = PlayerInfo::getInstance();
-    auto& hud = UIManager::getInstance()->inGame;
     p->gold = 150;
     seconds(2.05);
     ASSERT_EQ(g->miniTime, 2);
@@ -168,8 +172,8 @@ TEST_F(HintTest, NotEnoughGoldOpensTheShopOverAPausedBoard) {
     g->hintBtn(nullptr);
     EXPECT_EQ(p->gold, 150);
     EXPECT_TRUE(logs.has("OPENINGAMESHOPPOP_HINT"));
-    EXPECT_TRUE(hud.shopPopUp->isRunning());
-    EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 200);
+    EXPECT_TRUE(playPopups().shopPopUp()->isRunning());
+    EXPECT_EQ(playHud().dimmer()->getOpacity(), 200);
     EXPECT_EQ(g->playState, 2);
     EXPECT_EQ(calls.front().rfind("[\"sendAll\",29,", 0), 0u);
     seconds(3);
@@ -178,8 +182,8 @@ TEST_F(HintTest, NotEnoughGoldOpensTheShopOverAPausedBoard) {
     tapPin(0);
     EXPECT_EQ(g->strokeStartPin, -999);
     g->cashBtn(nullptr, 999);
-    EXPECT_FALSE(hud.shopPopUp->isRunning());
-    EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 0);
+    EXPECT_FALSE(playPopups().shopPopUp()->isRunning());
+    EXPECT_EQ(playHud().dimmer()->getOpacity(), 0);
     EXPECT_EQ(g->playState, 0);
     seconds(1.0);
     EXPECT_EQ(g->miniTime, 3);

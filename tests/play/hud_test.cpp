@@ -25,7 +25,8 @@ protected:
         writeBoard(7, 1, twoPinBoard());
         writeBoard(8, 1, twoPinBoard());
     }
-    InGameUI& hud() { return UIManager::getInstance()->inGame; }
+    PlayHud& hud() { return UIManager::getInstance()->playHud(); }
+    PlayPopups& popups() { return UIManager::getInstance()->playPopups(); }
 };
 
 TEST_F(HudTest, StageRowIsCentredAndMovesItsCaption) {
@@ -40,8 +41,8 @@ TEST_F(HudTest, StageRowIsCentredAndMovesItsCaption) {
          {Case{7, {430}, 340}, Case{123, {406, 430, 454}, 320}, Case{2001, {394, 418, 442, 466}, 310}}) {
         SCOPED_TRACE(c.stage);
         ui->setStage(c.stage);
-        EXPECT_EQ(xs(hud().stageNumber), c.x);
-        auto glyphs = hud().stageNumber.glyphs();
+        EXPECT_EQ(xs(hud().stageNumber()), c.x);
+        auto glyphs = hud().stageNumber().glyphs();
         ASSERT_EQ(glyphs.size(), c.x.size());
         std::string digits = std::to_string(c.stage);
         for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -50,11 +51,11 @@ TEST_F(HudTest, StageRowIsCentredAndMovesItsCaption) {
             EXPECT_TRUE(endsWith(picturePath(glyphs[i]), std::string("number/ingame_stage_num") + digits[i] + ".webp"));
             EXPECT_EQ(glyphs[i]->getParent(), game());
         }
-        EXPECT_EQ(hud().stageCaption.lock()->getPosition(), eng::Vec2(c.captionX, 1110));
+        EXPECT_EQ(hud().stageCaption()->getPosition(), eng::Vec2(c.captionX, 1110));
     }
     // Five digits: the old row goes and nothing replaces it.
     ui->setStage(12345);
-    EXPECT_TRUE(hud().stageNumber.glyphs().empty());
+    EXPECT_TRUE(hud().stageNumber().glyphs().empty());
     int named = 0;
     for (auto& child : game()->getChildren())
         if (child->getName().rfind("inGameStageTexts", 0) == 0) ++named;
@@ -65,19 +66,19 @@ TEST_F(HudTest, RoundScoreAndPriceRows) {
     start(7);
     auto* ui = UIManager::getInstance();
     ui->setRound(2, 5);
-    EXPECT_EQ(xs(hud().roundNumber), (std::vector<float>{393, 405, 417}));
-    auto round = hud().roundNumber.glyphs();
+    EXPECT_EQ(xs(hud().roundNumber()), (std::vector<float>{393, 405, 417}));
+    auto round = hud().roundNumber().glyphs();
     ASSERT_EQ(round.size(), 3u);
     EXPECT_TRUE(endsWith(picturePath(round[1]), "number/stage_top_slash.webp"));
     for (auto& g : round) EXPECT_FLOAT_EQ(g->getScale(), 0.5f);
-    EXPECT_EQ(hud().roundCaption.lock()->getPosition(), eng::Vec2(350, 1078));
+    EXPECT_EQ(hud().roundCaption()->getPosition(), eng::Vec2(350, 1078));
 
     // Half steps of 12.5 lose their fraction: the row starts one unit left of a true centre.
     ui->setScore(15);
-    EXPECT_EQ(xs(hud().score), (std::vector<float>{348, 373}));
+    EXPECT_EQ(xs(hud().score()), (std::vector<float>{348, 373}));
     ui->setInGameHintGold(300);
-    EXPECT_EQ(xs(hud().hintGold), (std::vector<float>{358, 370.5f, 383}));
-    for (auto& g : hud().hintGold.glyphs()) EXPECT_EQ(g->getLocalZOrder(), 2);
+    EXPECT_EQ(xs(hud().hintGold()), (std::vector<float>{358, 370.5f, 383}));
+    for (auto& g : hud().hintGold().glyphs()) EXPECT_EQ(g->getLocalZOrder(), 2);
 
     // A second draw of the same value leaves one row, not two.
     size_t children = game()->getChildrenCount();
@@ -87,9 +88,9 @@ TEST_F(HudTest, RoundScoreAndPriceRows) {
 
     // A round text longer than four characters still shows whole and is taken away whole.
     ui->setRound(10, 12);
-    EXPECT_EQ(hud().roundNumber.glyphs().size(), 5u);
+    EXPECT_EQ(hud().roundNumber().glyphs().size(), 5u);
     ui->setRound(1, 3);
-    EXPECT_EQ(hud().roundNumber.glyphs().size(), 3u);
+    EXPECT_EQ(hud().roundNumber().glyphs().size(), 3u);
     EXPECT_EQ(game()->getChildrenCount(), children);
 }
 
@@ -106,20 +107,20 @@ TEST_F(HudTest, GlyphFamilies) {
 
 TEST_F(HudTest, EachModeBuildsOnlyItsOwnTopBar) {
     start(7);
-    EXPECT_TRUE(hud().stageCaption.lock());
-    EXPECT_TRUE(hud().roundCaption.lock());
-    EXPECT_FALSE(hud().timerBar.lock());
-    EXPECT_TRUE(hud().score.glyphs().empty());
+    EXPECT_TRUE(hud().stageCaption());
+    EXPECT_TRUE(hud().roundCaption());
+    EXPECT_FALSE(hud().timerBar());
+    EXPECT_TRUE(hud().score().glyphs().empty());
 
     PlayerInfo::getInstance()->bestScore = 42;
     start(8, kChallenge);
-    EXPECT_FALSE(hud().stageCaption.lock());
-    EXPECT_FALSE(hud().roundCaption.lock());
-    auto bar = hud().timerBar.lock();
+    EXPECT_FALSE(hud().stageCaption());
+    EXPECT_FALSE(hud().roundCaption());
+    auto bar = hud().timerBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->getTextureRect().size, eng::Size(490, 48));
-    EXPECT_EQ(xs(hud().bestScore), (std::vector<float>{91, 109}));
-    EXPECT_TRUE(hud().stageNumber.glyphs().empty());
+    EXPECT_EQ(xs(hud().bestScore()), (std::vector<float>{91, 109}));
+    EXPECT_TRUE(hud().stageNumber().glyphs().empty());
 }
 
 TEST_F(HudTest, HintButtonAnswersTenUnitsBelowItsPosition) {
@@ -135,33 +136,33 @@ TEST_F(HudTest, HintButtonAnswersTenUnitsBelowItsPosition) {
 TEST_F(HudTest, PopupsOpenOnlyOnThePlayScene) {
     start(7);
     auto* ui = UIManager::getInstance();
-    auto dim = hud().dimmer.lock();
-    auto menu = hud().hudMenu.lock();
+    auto dim = hud().dimmer();
+    auto menu = hud().hudMenu();
 
     GameManager::getInstance()->sceneCode = 1001;
     ui->openInGamePausePopUp();
     ui->openInGameShopPopUp();
     ui->openTutorialPopUp(0);
-    EXPECT_FALSE(hud().pausePopUp->getParent());
-    EXPECT_FALSE(hud().shopPopUp->getParent());
-    EXPECT_FALSE(hud().tutorialPopUp->getParent());
+    EXPECT_FALSE(popups().pausePopUp()->getParent());
+    EXPECT_FALSE(popups().shopPopUp()->getParent());
+    EXPECT_FALSE(popups().tutorialPopUp()->getParent());
     EXPECT_EQ(dim->getOpacity(), 0);
 
     GameManager::getInstance()->sceneCode = 1002;
     ui->openInGamePausePopUp();
-    EXPECT_EQ(hud().pausePopUp->getParent(), game());
-    EXPECT_EQ(hud().pausePopUp->getLocalZOrder(), 7);
+    EXPECT_EQ(popups().pausePopUp()->getParent(), game());
+    EXPECT_EQ(popups().pausePopUp()->getLocalZOrder(), 7);
     EXPECT_EQ(dim->getOpacity(), 200);
     EXPECT_FALSE(menu->isEnabled());
 
     // The shop goes over the popup without touching the dimmer.
     ui->openInGameShopPopUp();
-    EXPECT_EQ(hud().shopPopUp->getLocalZOrder(), 8);
+    EXPECT_EQ(popups().shopPopUp()->getLocalZOrder(), 8);
     ui->closeInGameShopPopUp();
     EXPECT_EQ(dim->getOpacity(), 200);
 
     ui->closeInGamePausePopUp();
-    EXPECT_FALSE(hud().pausePopUp->getParent());
+    EXPECT_FALSE(popups().pausePopUp()->getParent());
     EXPECT_EQ(dim->getOpacity(), 0);
     EXPECT_TRUE(menu->isEnabled());
 
@@ -186,13 +187,13 @@ TEST_F(HudTest, CelebrationEffectExistsOnce) {
     ui->endStageEffectOn();
     EXPECT_EQ(count(), 1);
     step(30);
-    float played = hud().endStageEffect.lock()->getAnimationTime();
+    float played = hud().endStageEffect()->getAnimationTime();
     EXPECT_GT(played, 0.0f);
     ui->endStageEffectOff();
     EXPECT_EQ(count(), 0);
     ui->endStageEffectOn();
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(hud().endStageEffect.lock()->getAnimationTime(), 0.0f);
+    EXPECT_EQ(hud().endStageEffect()->getAnimationTime(), 0.0f);
 }
 
 }  // namespace

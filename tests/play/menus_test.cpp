@@ -11,14 +11,15 @@ protected:
         writeBoard(12, 1, twoPinBoard());
         writeBoard(13, 1, twoPinBoard());
     }
-    InGameUI& hud() { return UIManager::getInstance()->inGame; }
+    PlayHud& hud() { return UIManager::getInstance()->playHud(); }
+    PlayPopups& popups() { return UIManager::getInstance()->playPopups(); }
     bool open(const std::shared_ptr<eng::Node>& popup) { return popup && popup->isRunning(); }
     // The scene on screen is no longer the play scene.
     bool leftForMenu() { return GameManager::getInstance()->sceneCode == 1001 && !game(); }
     void clearStage() {
         tapPath({1, 0});
         seconds(2.1);
-        ASSERT_TRUE(open(hud().resultPopUp));
+        ASSERT_TRUE(open(popups().resultPopUp()));
     }
 };
 
@@ -29,47 +30,47 @@ TEST_F(MenusTest, BackKeyPausesAndResumesWithoutCountingTheClock) {
     key(eng::KeyCode::BACK);
     EXPECT_EQ(g->playState, 1);
     EXPECT_EQ(g->popupState, GameScene::kPopupPaused);
-    EXPECT_TRUE(open(hud().pausePopUp));
+    EXPECT_TRUE(open(popups().pausePopUp()));
     EXPECT_TRUE(called("[\"sendInt\",10]"));
     seconds(5);
     EXPECT_EQ(g->miniTime, 2);
     key(eng::KeyCode::BACK);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_FALSE(open(hud().pausePopUp));
+    EXPECT_FALSE(open(popups().pausePopUp()));
     seconds(1.0);
     EXPECT_EQ(g->miniTime, 3);
     // Backspace asks the game manager, which pauses the scene on screen.
     key(eng::KeyCode::BACKSPACE);
-    EXPECT_TRUE(open(hud().pausePopUp));
+    EXPECT_TRUE(open(popups().pausePopUp()));
 }
 
 TEST_F(MenusTest, QuestionsGoBackToThePausePopup) {
     auto* g = start(12);
     g->pauseBtn(nullptr);
     g->mainPopUpBtn(nullptr);
-    EXPECT_TRUE(open(hud().exitPopUp));
-    EXPECT_FALSE(open(hud().pausePopUp));
+    EXPECT_TRUE(open(popups().exitPopUp()));
+    EXPECT_FALSE(open(popups().pausePopUp()));
     EXPECT_EQ(g->popupState, GameScene::kPopupExit);
     EXPECT_EQ(g->playState, 2);
     key(eng::KeyCode::BACK);
-    EXPECT_FALSE(open(hud().exitPopUp));
-    EXPECT_TRUE(open(hud().pausePopUp));
+    EXPECT_FALSE(open(popups().exitPopUp()));
+    EXPECT_TRUE(open(popups().pausePopUp()));
     EXPECT_EQ(g->popupState, 0);
     EXPECT_EQ(g->playState, 1);
     // The dimmer stays: the question closed and the pause popup opened again.
-    EXPECT_EQ(hud().dimmer.lock()->getOpacity(), 200);
+    EXPECT_EQ(hud().dimmer()->getOpacity(), 200);
 
     g->retryPopUpBtn(nullptr);
-    EXPECT_TRUE(open(hud().retryPopUp));
+    EXPECT_TRUE(open(popups().retryPopUp()));
     EXPECT_EQ(g->popupState, GameScene::kPopupRetry);
     key(eng::KeyCode::BACK);
-    EXPECT_TRUE(open(hud().pausePopUp));
+    EXPECT_TRUE(open(popups().pausePopUp()));
     EXPECT_EQ(g->playState, 1);
     // Buttons of the pause popup act only while paused.
     g->resumeBtn(nullptr);
     EXPECT_EQ(g->playState, 0);
     g->mainPopUpBtn(nullptr);
-    EXPECT_FALSE(open(hud().exitPopUp));
+    EXPECT_FALSE(open(popups().exitPopUp()));
 }
 
 TEST_F(MenusTest, BackKeyIsIgnoredOnAClearedBoard) {
@@ -77,7 +78,7 @@ TEST_F(MenusTest, BackKeyIsIgnoredOnAClearedBoard) {
     tapPath({1, 0});
     ASSERT_EQ(g->popupState, GameScene::kPopupCleared);
     key(eng::KeyCode::BACK);
-    EXPECT_FALSE(open(hud().pausePopUp));
+    EXPECT_FALSE(open(popups().pausePopUp()));
     EXPECT_EQ(g->popupState, GameScene::kPopupCleared);
 }
 
@@ -88,7 +89,7 @@ TEST_F(MenusTest, BackKeyOnTheResultLeavesAndRemembersTheStageRow) {
     key(eng::KeyCode::BACK);
     step(2);
     EXPECT_TRUE(logs.has("ceil = 3"));
-    EXPECT_FLOAT_EQ(UIManager::getInstance()->stageListPosition.y, -320.0f);
+    EXPECT_FLOAT_EQ(UIManager::getInstance()->mainScreen().stageListPosition().y, -320.0f);
     EXPECT_TRUE(leftForMenu());
 }
 
@@ -98,7 +99,7 @@ TEST_F(MenusTest, RetryQuestionYesStartsTheStageAgain) {
     g->pauseBtn(nullptr);
     g->retryPopUpBtn(nullptr);
     std::shared_ptr<eng::Node> yes;
-    for (auto& child : hud().retryPopUp->getChildren())
+    for (auto& child : popups().retryPopUp()->getChildren())
         if (std::dynamic_pointer_cast<eng::Menu>(child)) yes = child->getChildren().back();
     press(yes);
     step(2);
@@ -134,8 +135,8 @@ TEST_F(MenusTest, MainMenuButtonBehindTheAdvertisementOrTheReview) {
         calls.clear();
         g->menuBtn(nullptr);
         EXPECT_EQ(g->popupState, GameScene::kPopupReview);
-        EXPECT_TRUE(open(hud().reviewPopUp));
-        EXPECT_FALSE(open(hud().resultPopUp));
+        EXPECT_TRUE(open(popups().reviewPopUp()));
+        EXPECT_FALSE(open(popups().resultPopUp()));
         EXPECT_FALSE(called("[\"sendInt\",12]"));
         if (yes) {
             g->gotoReviewBtn(nullptr);
@@ -168,13 +169,13 @@ TEST_F(MenusTest, LeavingMidStageReportsTheHintsBought) {
 TEST_F(MenusTest, ShopOverTheResultHoldsItsButtons) {
     auto* g = start(12);
     clearStage();
-    auto result = hud().resultMenu.lock();
+    auto result = popups().resultMenu();
     // The result popup's last menu item is its gold button.
     press(result->getChildren().back());
-    EXPECT_TRUE(open(hud().shopPopUp));
-    EXPECT_TRUE(open(hud().resultPopUp));
+    EXPECT_TRUE(open(popups().shopPopUp()));
+    EXPECT_TRUE(open(popups().resultPopUp()));
     EXPECT_EQ(g->playState, 2);
-    EXPECT_EQ(hud().shopPopUp->getLocalZOrder(), 8);
+    EXPECT_EQ(popups().shopPopUp()->getLocalZOrder(), 8);
 
     // A product button asks the store for that pack.
     g->cashBtn(nullptr, 3);
@@ -187,7 +188,7 @@ TEST_F(MenusTest, ShopOverTheResultHoldsItsButtons) {
     EXPECT_EQ(game(), g);
 
     key(eng::KeyCode::BACK);
-    EXPECT_FALSE(open(hud().shopPopUp));
+    EXPECT_FALSE(open(popups().shopPopUp()));
     EXPECT_EQ(g->playState, 1);
     press(mainBtn);
     step(2);
@@ -199,20 +200,20 @@ TEST_F(MenusTest, MusicAndEffectSwitches) {
     auto* p = PlayerInfo::getInstance();
     p->Bgm = true;
     g->pauseBtn(nullptr);
-    auto bgm = hud().bgmBtn.lock();
+    auto bgm = popups().bgmBtn();
     ASSERT_TRUE(bgm);
     press(bgm);
     EXPECT_FALSE(p->Bgm);
-    EXPECT_EQ(bgm->getNormalImage(), hud().bgmOffPicture);
+    EXPECT_EQ(bgm->getNormalImage(), popups().bgmOffPicture());
     press(bgm);
     EXPECT_TRUE(p->Bgm);
-    EXPECT_EQ(bgm->getNormalImage(), hud().bgmOnPicture);
+    EXPECT_EQ(bgm->getNormalImage(), popups().bgmOnPicture());
 
-    auto effect = hud().effectBtn.lock();
+    auto effect = popups().effectBtn();
     p->Effect = true;
     g->effectBtn(nullptr);
     EXPECT_FALSE(p->Effect);
-    EXPECT_EQ(effect->getNormalImage(), hud().effectOffPicture);
+    EXPECT_EQ(effect->getNormalImage(), popups().effectOffPicture());
 }
 
 TEST_F(MenusTest, RewardButtonOnlyWhenAnAdvertisementIsReady) {
@@ -220,7 +221,7 @@ TEST_F(MenusTest, RewardButtonOnlyWhenAnAdvertisementIsReady) {
     auto* p = PlayerInfo::getInstance();
     p->rewardAdReady = false;
     clearStage();
-    auto reward = hud().rewardBtn.lock();
+    auto reward = popups().rewardBtn();
     EXPECT_EQ(reward->getColor(), eng::Color3B::GRAY);
     logs.lines.clear();
     g->rewardBtn(nullptr);

@@ -5,6 +5,11 @@
 
 #include "play/play_fixture.h"
 
+namespace {
+PlayHud& playHud() { return UIManager::getInstance()->playHud(); }
+PlayPopups& playPopups() { return UIManager::getInstance()->playPopups(); }
+}  // namespace
+
 namespace bwtest {
 namespace {
 
@@ -36,7 +41,6 @@ TEST_F(RoundsTest, EnteringAStageOrAChallengeIsReported) {
 TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
     for (int r = 1; r <= 3; ++r) writeBoard(12, r, twoPinBoard());
     auto* g = start(12);
-    auto& hud = UIManager::getInstance()->inGame;
     EXPECT_EQ(g->maxRound, 3);
     auto* p = PlayerInfo::getInstance();
     p->challengeStageNumber = 12;
@@ -47,12 +51,12 @@ TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
     EXPECT_EQ(g->roundNumber, 1);
     seconds(0.2);
     // The banner, over a dimmed board, for 1.5 s.
-    auto banner = hud.nextRoundBanner.lock();
+    auto banner = playHud().nextRoundBanner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->getCurrentAnimation(), "8.round");
-    EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 200);
+    EXPECT_EQ(playHud().dimmer()->getOpacity(), 200);
     // It carries the coming round's number in digit pictures.
-    auto mark = hud.nextRoundMark.lock();
+    auto mark = playHud().nextRoundMark();
     ASSERT_TRUE(mark);
     ASSERT_EQ(mark->getChildrenCount(), 1u);
     auto digit = std::dynamic_pointer_cast<eng::Sprite>(mark->getChildren()[0]);
@@ -63,8 +67,8 @@ TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
     EXPECT_FALSE(mark->getParent());
     EXPECT_EQ(g->roundNumber, 2);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_EQ(hud.dimmer.lock()->getOpacity(), 0);
-    EXPECT_EQ(hud.roundNumber.glyphs().size(), 3u);
+    EXPECT_EQ(playHud().dimmer()->getOpacity(), 0);
+    EXPECT_EQ(playHud().roundNumber().glyphs().size(), 3u);
 
     // A hint bought in round 2 is reported with the result.
     p->gold = 1000;
@@ -79,8 +83,8 @@ TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
 
     EXPECT_EQ(g->popupState, GameScene::kPopupResult);
     EXPECT_FALSE(g->inPlay);
-    EXPECT_TRUE(hud.resultPopUp->isRunning());
-    EXPECT_FALSE(hud.nextRoundBanner.lock());
+    EXPECT_TRUE(playPopups().resultPopUp()->isRunning());
+    EXPECT_FALSE(playHud().nextRoundBanner());
     int hints = callIndex("[\"sendThreeInt\",32,12,1]");
     int result = callIndex("[\"sendIntStringInt\",32,\"StageResult\",12]");
     ASSERT_GE(hints, 0);
@@ -88,8 +92,8 @@ TEST_F(RoundsTest, ThreeRoundsThenTheResult) {
     EXPECT_EQ(p->challengeStageNumber, 13);
     EXPECT_EQ(p->playCount, 1);
     EXPECT_EQ(saved()["challengeStageNumber"].GetInt(), 13);
-    EXPECT_EQ(hud.resultStage.glyphs().size(), 2u);
-    EXPECT_EQ(hud.resultGoldLabel.lock()->getString(), std::to_string(p->gold));
+    EXPECT_EQ(playPopups().resultStage().glyphs().size(), 2u);
+    EXPECT_EQ(playPopups().resultGoldLabel()->getString(), std::to_string(p->gold));
 }
 
 TEST_F(RoundsTest, ATutorialOpenedByTheNextRoundKeepsTheBoardClosed) {
@@ -103,12 +107,12 @@ TEST_F(RoundsTest, ATutorialOpenedByTheNextRoundKeepsTheBoardClosed) {
     ASSERT_EQ(g->roundNumber, 2);
     EXPECT_EQ(g->popupState, GameScene::kPopupTutorial);
     EXPECT_EQ(g->playState, 2);
-    EXPECT_EQ(UIManager::getInstance()->inGame.dimmer.lock()->getOpacity(), 200);
+    EXPECT_EQ(UIManager::getInstance()->playHud().dimmer()->getOpacity(), 200);
     tapPin(0);
     EXPECT_EQ(g->strokeStartPin, -999);
     key(eng::KeyCode::BACK);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_EQ(UIManager::getInstance()->inGame.dimmer.lock()->getOpacity(), 0);
+    EXPECT_EQ(UIManager::getInstance()->playHud().dimmer()->getOpacity(), 0);
     tapPath({0, 1});
     EXPECT_EQ(g->popupState, GameScene::kPopupCleared);
 }
@@ -119,27 +123,26 @@ TEST_F(RoundsTest, NextStageButtonMovesOnOrStaysWhenThereIsNone) {
     auto* g = start(20);
     clearTwoPin();
     seconds(2.1);
-    auto& hud = UIManager::getInstance()->inGame;
-    ASSERT_TRUE(hud.resultPopUp->isRunning());
+    ASSERT_TRUE(playPopups().resultPopUp()->isRunning());
     g->hintCount = 3;
-    press(hud.nextBtn.lock());
+    press(playPopups().nextBtn());
     EXPECT_EQ(g->stageNumber, 21);
     EXPECT_EQ(GameManager::getInstance()->stageNumber, 21);
     EXPECT_EQ(g->pins.size(), 3u);
     EXPECT_EQ(g->hintCount, 0);
     EXPECT_EQ(g->playState, 0);
     EXPECT_TRUE(g->inPlay);
-    EXPECT_FALSE(hud.resultPopUp->isRunning());
+    EXPECT_FALSE(playPopups().resultPopUp()->isRunning());
     EXPECT_TRUE(called("[\"sendIntStringInt\",32,\"StageEnter\",21]"));
 
     // Stage 22 has no file: the popup stays and the scene keeps its board.
     tapPath({0, 1, 2, 0});
     seconds(2.1);
-    ASSERT_TRUE(hud.resultPopUp->isRunning());
+    ASSERT_TRUE(playPopups().resultPopUp()->isRunning());
     logs.lines.clear();
     g->nextStageBtn(nullptr);
     EXPECT_TRUE(logs.has("<GameScene::nextStage>File Null"));
-    EXPECT_TRUE(hud.resultPopUp->isRunning());
+    EXPECT_TRUE(playPopups().resultPopUp()->isRunning());
     EXPECT_EQ(g->stageNumber, 21);
 }
 
@@ -149,7 +152,6 @@ TEST_F(RoundsTest, NextStageWaitsForTheReviewOrTheAdvertisement) {
     writeBoard(32, 1, twoPinBoard());
     auto* g = start(30);
     auto* p = PlayerInfo::getInstance();
-    auto& hud = UIManager::getInstance()->inGame;
 
     // Five plays with a review owed: the review question first, then the next stage.
     clearTwoPin();
@@ -158,8 +160,8 @@ TEST_F(RoundsTest, NextStageWaitsForTheReviewOrTheAdvertisement) {
     p->review = 1;
     g->nextStageBtn(nullptr);
     EXPECT_EQ(g->popupState, GameScene::kPopupReview);
-    EXPECT_TRUE(hud.reviewPopUp->isRunning());
-    EXPECT_FALSE(hud.resultPopUp->isRunning());
+    EXPECT_TRUE(playPopups().reviewPopUp()->isRunning());
+    EXPECT_FALSE(playPopups().resultPopUp()->isRunning());
     EXPECT_EQ(p->review, 0);
     EXPECT_EQ(p->playCount, 0);
     g->closeReviewPopUpBtn(nullptr);
@@ -185,7 +187,7 @@ TEST_F(RoundsTest, ChallengeScoreGoldAndClock) {
     for (int s = 1; s <= 100; ++s) writeBoard(s, 1, twoPinBoard());
     auto* g = start(15, kChallenge);
     auto* gm = GameManager::getInstance();
-    auto bar = UIManager::getInstance()->inGame.timerBar.lock();
+    auto bar = UIManager::getInstance()->playHud().timerBar();
     ASSERT_TRUE(bar);
 
     seconds(3.05);
@@ -202,7 +204,7 @@ TEST_F(RoundsTest, ChallengeScoreGoldAndClock) {
     EXPECT_NE(g->stageNumber, 15);
     EXPECT_EQ(gm->stageNumber, 15);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_EQ(UIManager::getInstance()->inGame.score.glyphs().size(), 1u);
+    EXPECT_EQ(UIManager::getInstance()->playHud().score().glyphs().size(), 1u);
 
     clearTwoPin();
     seconds(2.05);
@@ -258,40 +260,39 @@ TEST_F(RoundsTest, ChallengeRunOutContinueAndGiveUp) {
     writeBoard(15, 1, twoPinBoard());
     auto* g = start(15, kChallenge);
     auto* p = PlayerInfo::getInstance();
-    auto& hud = UIManager::getInstance()->inGame;
-    auto bar = hud.timerBar.lock();
+    auto bar = playHud().timerBar();
     p->gold = 1000;
     p->bestScore = 0;
 
     seconds(89.5);
-    EXPECT_FALSE(hud.goOnPopUp->isRunning());
+    EXPECT_FALSE(playPopups().goOnPopUp()->isRunning());
     seconds(0.55);
     EXPECT_EQ(g->miniTime, 90);
     EXPECT_EQ(g->popupState, GameScene::kPopupGoOn);
     EXPECT_FALSE(g->inPlay);
-    EXPECT_TRUE(hud.goOnPopUp->isRunning());
+    EXPECT_TRUE(playPopups().goOnPopUp()->isRunning());
     EXPECT_EQ(bar->getTextureRect().size.width, 0.0f);
-    EXPECT_EQ(hud.goOnGold.glyphs().size(), 3u);
+    EXPECT_EQ(playPopups().goOnGold().glyphs().size(), 3u);
     // The board is closed while the popup is up; the clock does not count on.
     tapPin(1);
     EXPECT_EQ(g->strokeStartPin, -999);
 
-    press(hud.goOnMenu.lock()->getChildren()[0]);
+    press(playPopups().goOnMenu()->getChildren()[0]);
     EXPECT_EQ(p->gold, 900);
     EXPECT_EQ(g->goOnCount, 1);
     EXPECT_EQ(g->miniTime, 29);
     EXPECT_TRUE(g->inPlay);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_FALSE(hud.goOnPopUp->isRunning());
+    EXPECT_FALSE(playPopups().goOnPopUp()->isRunning());
     // The bar is redrawn only by the next tick.
     EXPECT_EQ(bar->getTextureRect().size.width, 0.0f);
     seconds(1.0);
     EXPECT_EQ(g->miniTime, 30);
     EXPECT_NEAR(bar->getTextureRect().size.width, 490 - 5.4444447f * 30, 1e-3);
     seconds(59.0);
-    EXPECT_FALSE(hud.goOnPopUp->isRunning());
+    EXPECT_FALSE(playPopups().goOnPopUp()->isRunning());
     seconds(1.0);
-    EXPECT_TRUE(hud.goOnPopUp->isRunning());
+    EXPECT_TRUE(playPopups().goOnPopUp()->isRunning());
 
     // Prices rise to 1000 and stop there.
     g->goOnMiniBtn(nullptr, true);
@@ -311,8 +312,8 @@ TEST_F(RoundsTest, ChallengeRunOutContinueAndGiveUp) {
     calls.clear();
     g->goOnMiniBtn(nullptr, true);
     EXPECT_EQ(p->gold, 500);
-    EXPECT_TRUE(hud.shopPopUp->isRunning());
-    EXPECT_TRUE(hud.goOnPopUp->isRunning());
+    EXPECT_TRUE(playPopups().shopPopUp()->isRunning());
+    EXPECT_TRUE(playPopups().goOnPopUp()->isRunning());
     EXPECT_EQ(g->playState, 2);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].rfind("[\"sendAll\",29,", 0), 0u) << calls[0];
@@ -320,7 +321,7 @@ TEST_F(RoundsTest, ChallengeRunOutContinueAndGiveUp) {
     seconds(3);
     EXPECT_EQ(g->miniTime, 50);
     g->cashBtn(nullptr, 999);
-    EXPECT_FALSE(hud.shopPopUp->isRunning());
+    EXPECT_FALSE(playPopups().shopPopUp()->isRunning());
     EXPECT_EQ(g->playState, 1);
 
     // Give up after two hints and a continue bought in the run.
@@ -331,15 +332,15 @@ TEST_F(RoundsTest, ChallengeRunOutContinueAndGiveUp) {
     calls.clear();
     g->goOnMiniBtn(nullptr, false);
     EXPECT_EQ(g->popupState, GameScene::kPopupResult);
-    EXPECT_TRUE(hud.resultPopUp->isRunning());
-    EXPECT_FALSE(hud.goOnPopUp->isRunning());
+    EXPECT_TRUE(playPopups().resultPopUp()->isRunning());
+    EXPECT_FALSE(playPopups().goOnPopUp()->isRunning());
     EXPECT_EQ(p->bestScore, 4);
     EXPECT_EQ(p->gold, 503);
     EXPECT_TRUE(called("[\"sendIntStringInt\",32,\"minihintuse\",2]"));
     EXPECT_TRUE(called("[\"sendIntStringInt\",32,\"minicontinue\",1]"));
-    EXPECT_EQ(hud.resultScore.glyphs().size(), 1u);
-    EXPECT_EQ(hud.resultGold.glyphs().size(), 1u);
-    EXPECT_EQ(hud.resultScore.glyphs()[0]->getColor(), eng::Color3B(93, 55, 51));
+    EXPECT_EQ(playPopups().resultScore().glyphs().size(), 1u);
+    EXPECT_EQ(playPopups().resultGold().glyphs().size(), 1u);
+    EXPECT_EQ(playPopups().resultScore().glyphs()[0]->getColor(), eng::Color3B(93, 55, 51));
 }
 
 TEST_F(RoundsTest, ARunWithoutAClearStoresNothing) {

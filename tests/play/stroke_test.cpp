@@ -263,7 +263,7 @@ TEST_F(StrokeTest, TutorialChoiceFollowsTheKindsOfLines) {
     EXPECT_EQ(g->popupState, GameScene::kPopupTutorial);
     EXPECT_EQ(g->playState, 2);
     EXPECT_EQ(p->tutorial, (std::array<bool, 3>{false, false, true}));
-    auto tutorial = UIManager::getInstance()->inGame.tutorialPopUp;
+    auto tutorial = UIManager::getInstance()->playPopups().tutorialPopUp();
     ASSERT_TRUE(tutorial);
     EXPECT_TRUE(tutorial->isRunning());
     EXPECT_EQ(tutorial->getCurrentAnimation(), "tutorial_3");
@@ -287,7 +287,7 @@ TEST_F(StrokeTest, TutorialChoiceFollowsTheKindsOfLines) {
     g = game();
     EXPECT_EQ(g->popupState, 0);
     EXPECT_EQ(g->playState, 0);
-    EXPECT_FALSE(UIManager::getInstance()->inGame.tutorialPopUp->isRunning());
+    EXPECT_FALSE(UIManager::getInstance()->playPopups().tutorialPopUp()->isRunning());
     EXPECT_GT(g->lines[0].arrowSprite->getNumberOfRunningActions(), 0);
     EXPECT_EQ(p->tutorial, (std::array<bool, 3>{false, false, false}));
 }
@@ -303,8 +303,9 @@ TEST_F(StrokeTest, TutorialForTwoWayMultiPassLines) {
     eng::Director::getInstance().runWithScene(GameScene::createScene());
     step(1);
     EXPECT_EQ(game()->popupState, GameScene::kPopupTutorial);
-    EXPECT_EQ(UIManager::getInstance()->inGame.tutorialPopUp->getCurrentAnimation(), "tutorial_1");
-    EXPECT_EQ(UIManager::getInstance()->inGame.tutorialLabel.lock()->getString(), UIManager::getInstance()->getText(7));
+    EXPECT_EQ(UIManager::getInstance()->playPopups().tutorialPopUp()->getCurrentAnimation(), "tutorial_1");
+    EXPECT_EQ(UIManager::getInstance()->playPopups().tutorialLabel()->getString(),
+              UIManager::getInstance()->getText(7));
 }
 
 // The play screen moves an icon the file puts hard against another line's pin, and only that one.

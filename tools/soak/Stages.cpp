@@ -105,13 +105,14 @@ void StageRun::answerInterruptions() {
     GameScene* game = driver.gameScene();
     if (!game) return;
     auto* ui = UIManager::getInstance();
-    if (game->popupState == GameScene::kPopupReview && ui->inGame.reviewPopUp && onScreen(*ui->inGame.reviewPopUp)) {
+    if (game->popupState == GameScene::kPopupReview && ui->playPopups().reviewPopUp() &&
+        onScreen(*ui->playPopups().reviewPopUp())) {
         // A player who is asked for a review declines and plays on.
-        if (tapItem(ui->inGame.reviewPopUp, 0, "the review question's no")) ++reviews;
-    } else if (game->popupState == GameScene::kPopupTutorial && ui->inGame.tutorialPopUp &&
-               onScreen(*ui->inGame.tutorialPopUp)) {
+        if (tapItem(ui->playPopups().reviewPopUp(), 0, "the review question's no")) ++reviews;
+    } else if (game->popupState == GameScene::kPopupTutorial && ui->playPopups().tutorialPopUp() &&
+               onScreen(*ui->playPopups().tutorialPopUp())) {
         driver.seconds(0.5);
-        if (tapItem(ui->inGame.tutorialPopUp, 0, "the tutorial's close button")) ++tutorials;
+        if (tapItem(ui->playPopups().tutorialPopUp(), 0, "the tutorial's close button")) ++tutorials;
     }
 }
 
@@ -135,16 +136,18 @@ bool StageRun::reachMenu() {
     localtime_r(&now, &local);
     bool due = local.tm_yday != lastGiftDay;
     lastGiftDay = local.tm_yday;
-    bool shown = ui->everyDayPopUp && onScreen(*ui->everyDayPopUp);
+    const auto& gift = ui->mainScreen().popup(MainMenuScreen::Popup::EveryDay);
+    bool shown = gift && onScreen(*gift);
     if (due != shown)
         return fail(std::string("daily gift ") + (due ? "due but not shown" : "shown but not due") + " on day " +
                     std::to_string(local.tm_yday));
     if (due) {
         expectedGold += 30;
         driver.seconds(1.0);
-        if (!tapItem(ui->everyDayPopUp, 0, "daily gift's got-it button")) return false;
+        if (!tapItem(gift, 0, "daily gift's got-it button")) return false;
         driver.seconds(0.5);
-        if (menu->popupState != 0 || onScreen(*ui->everyDayPopUp)) return fail("the daily gift did not close");
+        if (menu->popupState != 0 || onScreen(*ui->mainScreen().popup(MainMenuScreen::Popup::EveryDay)))
+            return fail("the daily gift did not close");
         ++gifts;
     }
     if (player->gold != expectedGold)
@@ -155,11 +158,11 @@ bool StageRun::reachMenu() {
 
 bool StageRun::chooseStage(int stage) {
     auto* ui = UIManager::getInstance();
-    if (static_cast<int>(ui->stageButtons.size()) < stage)
+    if (static_cast<int>(ui->mainScreen().stageButtons().size()) < stage)
         return fail("the stage list has no button " + std::to_string(stage));
     // Scrolls the list by touch until the button sits well inside the view, then taps it.
     for (int attempt = 0;; ++attempt) {
-        auto sprite = ui->stageButtons[static_cast<size_t>(stage - 1)].getSprite();
+        auto sprite = ui->mainScreen().stageButtons()[static_cast<size_t>(stage - 1)].getSprite();
         if (!sprite) return fail("stage button " + std::to_string(stage) + " is gone");
         eng::Vec2 c = screenCentre(*sprite);
         // Wholly inside the view (170 to 930): the first and the last row reach it only at the list's ends.
@@ -287,7 +290,7 @@ bool StageRun::goOn(int stage, bool viaMenu) {
     auto* ui = UIManager::getInstance();
     driver.seconds(1.0);  // the result popup's buttons come in
     if (viaMenu) {
-        if (!tapItem(ui->inGame.resultPopUp, 0, "result popup's menu button")) return false;
+        if (!tapItem(ui->playPopups().resultPopUp(), 0, "result popup's menu button")) return false;
         if (!driver.waitUntil(
                 [this] {
                     answerInterruptions();
@@ -297,7 +300,7 @@ bool StageRun::goOn(int stage, bool viaMenu) {
             return fail("the result popup's menu button did not lead to the menu");
         return reachMenu() && chooseStage(stage + 1);
     }
-    auto next = ui->inGame.nextBtn.lock();
+    auto next = ui->playPopups().nextBtn();
     if (!next || !onScreen(*next)) return fail("no next button on the result popup");
     driver.tap(screenCentre(*next));
     if (!driver.waitUntil(
@@ -316,7 +319,7 @@ bool StageRun::lastNextButton() {
     const std::string line = "<GameScene::nextStage>File Null";
     driver.watchLine(line);
     driver.seconds(1.0);
-    auto next = UIManager::getInstance()->inGame.nextBtn.lock();
+    auto next = UIManager::getInstance()->playPopups().nextBtn();
     if (!next || !onScreen(*next)) return fail("no next button on the last result popup");
     driver.tap(screenCentre(*next));
     driver.seconds(2.0);

@@ -1,0 +1,684 @@
+// The main menu's screen: the stage list, bars, buttons, and the daily-gift, shop, exit, side and reward popups.
+#include "game/ui/MainMenuScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/KeyNav.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Renderer.h"
+#include "engine/SafeMath.h"
+#include "engine/ScrollView.h"
+#include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+#include "game/board/GameManager.h"
+#include "game/board/SafeareaManager.h"
+#include "game/platform/Adapter.h"
+#include "game/player/PlayerInfo.h"
+#include "game/puzzle/level_gen.h"
+#include "game/ui/PopupBackdrop.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlayParts.h"
+
+namespace {
+constexpr int kStageColumns = 5;
+constexpr float kListViewY = 170.0f;
+constexpr float kListViewHeight = 760.0f;
+constexpr float kListContentHeight = 32010.0f;
+// The lowest inner position: the top row at the top of the view.
+constexpr float kLowestListY = -31250.0f;
+constexpr float kRowHeight = MainMenuScreen::kStageRowHeight;
+constexpr float kUnsetListY = 999.0f;
+constexpr uint8_t kDimmed = 200;
+constexpr int kPopUpZ = 7;
+constexpr int kRewardPopUpZ = 8;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kSlideEaseRate = 0.5f;
+const eng::Color3B kPressedTint(127, 127, 127);
+const eng::Color3B kLightPressedTint(190, 190, 190);
+const eng::Color3B kMessageColor(102, 51, 51);
+const eng::Color4B kRewardOutline(102, 51, 51, 255);
+constexpr int kRewardOutlineWidth = 3;
+
+std::string lang(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
+
+// A missing picture leaves the element empty rather than absent, so later operations find a node.
+std::shared_ptr<eng::Sprite> picture(const std::string& path) {
+    std::shared_ptr<eng::Sprite> s = path.empty() ? nullptr : eng::Sprite::create(path);
+    return s ? s : eng::Sprite::create();
+}
+
+std::shared_ptr<eng::Sprite> tinted(const std::string& path, const eng::Color3B& tint) {
+    auto s = picture(path);
+    s->setColor(tint);
+    return s;
+}
+
+std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, eng::MenuItem::Callback cb,
+                                            const eng::Color3B& tint = kPressedTint) {
+    return eng::MenuItemSprite::create(picture(path), tinted(path, tint), std::move(cb));
+}
+
+// Binds a button to a handler of the main scene; the scene may be gone when the call comes.
+template <class F>
+eng::MenuItem::Callback toScene(const std::weak_ptr<MainMenuControls>& scene, F handler) {
+    return [scene, handler](eng::Node* sender) {
+        if (auto s = scene.lock()) handler(*s, sender);
+    };
+}
+
+void place(const std::shared_ptr<eng::Node>& n, float x, float y, float ax = 0.5f, float ay = 0.5f) {
+    n->setPosition(eng::Vec2(x, y));
+    n->setAnchorPoint(eng::Vec2(ax, ay));
+}
+
+void backgroundScaled(const std::shared_ptr<eng::Node>& n) {
+    eng::Vec2 s = SafeareaManager::getInstance()->getBGScale();
+    n->setScale(s.x, s.y);
+}
+
+std::shared_ptr<eng::Label> goldLabel() {
+    return playui::countLabel("", eng::Size(200, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT,
+                              eng::TextVAlignment::BOTTOM);
+}
+
+bool attached(const std::shared_ptr<eng::Node>& popup) { return popup && popup->getParent() != nullptr; }
+
+void detach(const std::shared_ptr<eng::Node>& popup) {
+    // Kept without cleanup: the popup is shown again later with its animation running.
+    if (attached(popup)) popup->removeFromParentAndCleanup(false);
+}
+
+void slideTo(const std::weak_ptr<eng::Sprite>& slide, float x) {
+    auto s = slide.lock();
+    if (!s) return;
+    s->stopAllActions();
+    s->runAction(eng::EaseOut::create(eng::MoveTo::create(kSlideSeconds, eng::Vec2(x, 0)), kSlideEaseRate));
+}
+
+void setDimmer(const std::weak_ptr<eng::Sprite>& dimmer, uint8_t opacity) {
+    if (auto d = dimmer.lock()) d->setOpacity(opacity);
+}
+
+// A centre popup: the dimmer darkens the menu and the popup lies over it.
+void showPopUp(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<eng::Sprite>& dimmer,
+               const std::shared_ptr<eng::Node>& popup, int z) {
+    setDimmer(dimmer, kDimmed);
+    if (!attached(popup)) scene->addChild(popup, z);
+}
+
+void hidePopUp(const std::weak_ptr<eng::Sprite>& dimmer, const std::shared_ptr<eng::Node>& popup) {
+    detach(popup);
+    setDimmer(dimmer, 0);
+}
+
+void showPictures(const std::weak_ptr<eng::MenuItemSprite>& item, const std::shared_ptr<eng::Sprite>& normal,
+                  const std::string& path) {
+    auto b = item.lock();
+    if (!b) return;
+    // A retained picture may still hang on another item; it moves over.
+    if (normal && normal->getParent() && normal->getParent() != b.get()) normal->removeFromParentAndCleanup(false);
+    b->setNormalImage(normal ? normal : picture(path));
+    b->setSelectedImage(tinted(path, kPressedTint));
+}
+}  // namespace
+
+void MainMenuScreen::build(const std::shared_ptr<eng::Node>& scene, const std::weak_ptr<MainMenuControls>& controls,
+                           const std::string& exitMessage) {
+    if (!scene) return;
+    scene_ = scene;
+    controls_ = controls;
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    PlayerInfo* player = PlayerInfo::getInstance();
+
+    auto background = picture("inGame/ingame_bg.webp");
+    place(background, 360, 640);
+    backgroundScaled(background);
+
+    auto list = eng::ScrollView::create();
+    list->setDirection(eng::ScrollView::Direction::VERTICAL);
+    list->setBackGroundImage("main/main_bg1.webp");
+    list->setContentSize(eng::Size(720, kListViewHeight));
+    list->setInnerContainerSize(eng::Size(720, kListContentHeight));
+    list->setPosition(eng::Vec2(0, kListViewY));
+    list->addTouchEventListener(
+        [weakScene](eng::Node* sender, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
+            if (auto s = weakScene.lock()) s->onScrollTouch(sender, kind, touch);
+        });
+    stageList_ = list;
+
+    stageButtons_.assign(puzzle::kStageCount, StageButton{});
+    int cleared = eng::saturatingSub(player->challengeStageNumber, 1);
+    for (int i = 0; i < puzzle::kStageCount; ++i) {
+        int row = i / kStageColumns;
+        int column = i % kStageColumns;
+        auto face = stageButtons_[static_cast<size_t>(i)].create(i + 1, cleared);
+        stageButtons_[static_cast<size_t>(i)].setPosition(
+            eng::Vec2(80.0f + 140.0f * static_cast<float>(column), kRowHeight * static_cast<float>(row) + 90.0f));
+        list->addChild(face);
+    }
+
+    if (listPosition_.y == kUnsetListY) {
+        listPosition_.y = std::max(stageRowListY(player->challengeStageNumber), kLowestListY);
+    } else if (listPosition_.y < kLowestListY) {
+        listPosition_.y = kLowestListY;
+    }
+    list->setInnerContainerPosition(listPosition_);
+
+    auto overlay = picture("main/main_bg2.webp");
+    place(overlay, 360, 640);
+
+    auto bottomBar = picture("inGame/ui_bottom.webp");
+    place(bottomBar, 360, 159, 0.5f, 1.0f);
+    backgroundScaled(bottomBar);
+
+    auto topBar = picture("main/main_top.webp");
+    place(topBar, 360, 1280, 0.5f, 1.0f);
+
+    auto titleArt = picture("main/title.webp");
+    place(titleArt, 360, 1126, 0.5f, 0.0f);
+    backgroundScaled(titleArt);
+
+    auto titleText = picture(lang("main/main_title_"));
+    place(titleText, 360, 1140, 0.5f, 0.0f);
+
+    auto exit =
+        button("main/main_bt_exit.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.exitBtn(false); }));
+    place(exit, 360, 640, 1, 1);
+    auto gold = button("main/main_gold.webp",
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }),
+                       kLightPressedTint);
+    place(gold, -340, 310, 0, 0);
+    auto goldText = goldLabel();
+    goldText->setPosition(eng::Vec2(95, 70));
+    gold->addChild(goldText);
+    mainGoldLabel_ = goldText;
+    auto shop = button(lang("main/main_bt_shop_"),
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopOpen); }));
+    place(shop, -330, -635, 0, 0);
+    auto challenge = button(lang("main/main_bt_mini_"),
+                            toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gotoMiniGameScene(n); }));
+    place(challenge, 80, -635, 0, 0);
+    auto gameService = button("main/main_top_bt_game.webp",
+                              toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gameCenterBtn(n); }));
+    place(gameService, -340, 390, 0, 0);
+    auto reward = button("main/ad_reward_main.webp",
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.adMobRewardBtn(n); }));
+    place(reward, -220, 390, 0, 0);
+    if (!player->rewardAdReady) {
+        reward->setColor(eng::Color3B::GRAY);
+        reward->setEnabled(false);
+    }
+    rewardAdButton_ = reward;
+    auto share = button("main/main_top_bt_share.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.shareBtn(n); }));
+    place(share, 90, 390, 0, 0);
+    auto more = button("main/main_top_bt_moregame.webp",
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.moreGamesBtn(n); }));
+    place(more, 180, 390, 0, 0);
+    auto options = button("main/main_top_bt_option.webp",
+                          toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.optionBtn(n); }));
+    place(options, 270, 390, 0, 0);
+    auto menu = eng::Menu::create({exit, gold, shop, challenge, gameService, reward, share, more, options});
+    mainMenu_ = menu;
+
+    auto shade = eng::Sprite::create();
+    shade->setTextureRect(eng::Rect(0, 0, 720, 1280));
+    shade->setColor(eng::Color3B::BLACK);
+    place(shade, 360, 640);
+    shade->setOpacity(0);
+    backgroundScaled(shade);
+    dimmer_ = shade;
+
+    for (const std::shared_ptr<eng::Node>& n : std::initializer_list<std::shared_ptr<eng::Node>>{
+             background, list, overlay, bottomBar, topBar, titleArt, titleText, menu, shade}) {
+        scene->addChild(n, 0);
+    }
+
+    createEveryDayPopUp();
+    createShopPopUp();
+    createExitPopUp(exitMessage);
+    createOptionPopUp();
+    createGameCenterPopUp();
+    createRewardPopUp();
+}
+
+void MainMenuScreen::createEveryDayPopUp() {
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
+    place(root, 0, 0, 0, 0);
+    root->setOpacity(0);
+
+    auto board = picture("main/everyday.webp");
+    place(board, 360, 650);
+    root->addChild(board);
+
+    if (auto animation =
+            eng::SkeletonAnimation::createWithJsonFile("spine/brindlewick.json", "spine/brindlewick.atlas", 1.0f)) {
+        place(animation, 360, 710, 0.5f, 0.4f);
+        animation->setAnimation(0, "1.everyday", true);
+        root->addChild(animation);
+    }
+
+    auto gotIt = button("main/every_gotit.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.everyDayBtn(n); }));
+    place(gotIt, 0, -200);
+    root->addChild(eng::Menu::create({gotIt}));
+
+    auto text = picture(lang("main/text_everyday_"));
+    place(text, 360, 910, 0.5f, 0.4f);
+    root->addChild(text);
+    everyDayPopUp_ = root;
+}
+
+void MainMenuScreen::createShopPopUp() {
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    PlayerInfo* player = PlayerInfo::getInstance();
+    auto board = picture("main/shop/shop_board.webp");
+    place(board, 360, 600);
+
+    std::vector<std::shared_ptr<eng::MenuItem>> items;
+    auto prices = playui::priceLabels({player->pids.begin(), player->pids.end()});
+    for (int i = 0; i < 6; ++i) {
+        auto pack =
+            button("main/shop/shop_cash" + std::to_string(i) + ".webp",
+                   toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
+        place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
+        auto& price = prices[static_cast<size_t>(i)];
+        price->setPosition(eng::Vec2(530, 80));
+        pack->addChild(price);
+        items.push_back(pack);
+    }
+    auto close = button("main/shop/close_bt.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.cashBtn(UIManager::kShopClose); }));
+    place(close, 290, 555);
+    items.push_back(close);
+    board->addChild(eng::Menu::create(items));
+
+    auto title = picture(lang("main/shop/text_shop_"));
+    place(title, 120, 1110);
+    board->addChild(title);
+    auto icon = picture("main/shop/shop_gold.webp");
+    place(icon, 555, 1110);
+    board->addChild(icon);
+    auto label = goldLabel();
+    label->setPosition(eng::Vec2(525, 1150));
+    board->addChild(label);
+    shopGoldLabel_ = label;
+    shopPopUp_ = board;
+}
+
+void MainMenuScreen::createExitPopUp(const std::string& text) {
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
+    place(root, 0, 0, 0, 0);
+    root->setOpacity(0);
+
+    auto panel = picture("common/game_close_popup.webp");
+    place(panel, 360, 630, 0.5f, 1.0f);
+    root->addChild(panel);
+
+    auto message = eng::Label::createWithSystemFont(text, "", 25, eng::Size(400, 100), eng::TextHAlignment::CENTER,
+                                                    eng::TextVAlignment::CENTER);
+    message->setTextColor(eng::Color4B(kMessageColor, 255));
+    message->setPosition(eng::Vec2(360, 490));
+    root->addChild(message);
+
+    auto yes =
+        button("common/bt_yes.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node*) { s.exitBtn(true); }));
+    place(yes, 180, -290);
+    auto more =
+        button("common/bt_more.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.moreGamesBtn(n); }));
+    place(more, 0, -290);
+    auto no =
+        button("common/bt_no.webp", toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.closeExitBtn(n); }));
+    place(no, -180, -290);
+    root->addChild(eng::Menu::create({yes, more, no}));
+    exitPopUp_ = root;
+}
+
+void MainMenuScreen::createOptionPopUp() {
+    auto scene = scene_.lock();
+    if (!scene) return;
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    PlayerInfo* player = PlayerInfo::getInstance();
+
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
+    place(root, 0, 0, 0, 0);
+    root->setOpacity(0);
+    scene->addChild(root, kPopUpZ);
+    optionRoot_ = root;
+
+    auto slide = picture("main/side/slide.webp");
+    slide->setFlippedX(true);
+    place(slide, 1220, 0, 1, 0);
+    root->addChild(slide);
+    optionSlide_ = slide;
+
+    auto header = picture("main/side/side_option.webp");
+    place(header, 440, 1060);
+    slide->addChild(header);
+
+    // The version sits on a tab of its own (the panel picture is shared with the game-service panel).
+    auto tab = picture("main/side/side_version_tab.webp");
+    place(tab, 370, 60);
+    slide->addChild(tab);
+    auto version =
+        eng::Label::createWithSystemFont("Ver " + GameManager::getInstance()->getVersion(), "", 25, eng::Size(200, 100),
+                                         eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    version->setTextColor(eng::Color4B(0, 0, 0, 255));
+    version->setPosition(eng::Vec2(370, 60));
+    slide->addChild(version);
+
+    const std::string bgmOn = lang("main/side/side_option_bgm_on_");
+    const std::string bgmOff = lang("main/side/side_option_bgm_off_");
+    const std::string effectOn = lang("main/side/side_option_effect_on_");
+    const std::string effectOff = lang("main/side/side_option_effect_off_");
+    const std::string socialPicture = lang("main/side/side_option_facebook_");
+    const std::string videoPicture = lang("main/side/side_option_youtube_");
+
+    auto reward = button(lang("main/side/side_option_reward_"),
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.rewardBtn(n); }));
+    place(reward, -100, 160);
+    // The code in the game's rounded face like every other label, bold to read each character apart.
+    auto uuid = eng::Label::createWithSystemFont(player->getUUID(), "", 25, eng::Size(200, 50),
+                                                 eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    uuid->setBold(true);
+    uuid->setPosition(eng::Vec2(200, 40));
+    reward->addChild(uuid);
+    auto bgm = button(player->Bgm ? bgmOn : bgmOff,
+                      toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.bgmBtn(n); }));
+    place(bgm, -185, 280);
+    bgmButton_ = bgm;
+    auto effect = button(player->Effect ? effectOn : effectOff,
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.effectBtn(n); }));
+    place(effect, -15, 280);
+    effectButton_ = effect;
+    auto social = button(socialPicture, toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.socialBtn(n); }));
+    place(social, -100, 30);
+    socialButton_ = social;
+    auto review = button(lang("main/side/side_option_review_"),
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.gotoReviewBtn(n); }));
+    place(review, -100, -100);
+    auto help = button(lang("main/side/side_option_help_"),
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.helpBtn(n); }));
+    place(help, -100, -230);
+    auto share = button(lang("main/side/side_option_share_"),
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.shareBtn(n); }));
+    place(share, -100, -360);
+    std::vector<std::shared_ptr<eng::MenuItem>> items{reward, bgm, effect, social, review, help, share};
+    if (Adapter::getInstance()->ump_getConsentOn()) {
+        auto privacy = button("main/side/side_option_gdpr.webp",
+                              toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.eu_gdprBtn(n); }));
+        place(privacy, -100, -490);
+        items.push_back(privacy);
+    }
+    slide->addChild(eng::Menu::create(items));
+
+    bgmOnImage_ = picture(bgmOn);
+    bgmOffImage_ = picture(bgmOff);
+    effectOnImage_ = picture(effectOn);
+    effectOffImage_ = picture(effectOff);
+    videoSiteImage_ = picture(videoPicture);
+    socialPageImage_ = picture(socialPicture);
+}
+
+void MainMenuScreen::createGameCenterPopUp() {
+    auto scene = scene_.lock();
+    if (!scene) return;
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+
+    auto root = ui::popupBackdrop("popup/bg_back.webp");
+    place(root, 0, 0, 0, 0);
+    root->setOpacity(0);
+    scene->addChild(root, kPopUpZ);
+    gameCenterRoot_ = root;
+
+    auto slide = picture("main/side/slide.webp");
+    place(slide, -500, 0, 0, 0);
+    root->addChild(slide);
+    gameCenterSlide_ = slide;
+
+    auto header = picture("main/side/side_gamecenter.webp");
+    place(header, 50, 1060);
+    slide->addChild(header);
+
+    auto achieve = button(lang("main/side/side_gamecenter_achieve_"),
+                          toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.achieveBtn(n); }));
+    place(achieve, -130, 280);
+    auto boards = button(lang("main/side/side_gamecenter_Leaderboards_"),
+                         toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.leaderboard(n); }));
+    place(boards, -130, 160);
+    auto sign = button(lang(PlayerInfo::getInstance()->signIn ? "main/side/side_gamecenter_sign_out_"
+                                                              : "main/side/side_gamecenter_sign_in_"),
+                       toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.signBtn(n); }));
+    place(sign, -130, -490);
+    signButton_ = sign;
+    slide->addChild(eng::Menu::create({achieve, boards, sign}));
+}
+
+void MainMenuScreen::createRewardPopUp() {
+    std::weak_ptr<MainMenuControls> weakScene = controls_;
+    auto panel = picture("common/game_close_popup.webp");
+    place(panel, 360, 630, 0.5f, 1.0f);
+
+    // Our own: a burst behind the reward, so the card reads as gold received.
+    auto burst = picture("main/reward_burst.webp");
+    burst->setPosition(eng::Vec2(335, 185));
+    panel->addChild(burst);
+
+    auto label = eng::Label::createWithSystemFont("", "", 40, eng::Size(400, 100), eng::TextHAlignment::CENTER,
+                                                  eng::TextVAlignment::CENTER);
+    label->setTextColor(eng::Color4B(kMessageColor, 255));
+    label->enableOutline(kRewardOutline, kRewardOutlineWidth);
+    label->setPosition(eng::Vec2(400, 275));
+    panel->addChild(label);
+    rewardGoldLabel_ = label;
+
+    auto coins = picture("main/reward_gold.webp");
+    coins->setPosition(eng::Vec2(240, 280));
+    panel->addChild(coins);
+
+    auto gotIt = button("main/every_gotit.webp",
+                        toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.closeRewardPopUpBtn(n); }));
+    place(gotIt, -40, -510);
+    panel->addChild(eng::Menu::create({gotIt}));
+    rewardPopUp_ = panel;
+}
+
+void MainMenuScreen::release() {
+    everyDayPopUp_.reset();
+    shopPopUp_.reset();
+    exitPopUp_.reset();
+    rewardPopUp_.reset();
+    bgmOnImage_.reset();
+    bgmOffImage_.reset();
+    effectOnImage_.reset();
+    effectOffImage_.reset();
+    videoSiteImage_.reset();
+    socialPageImage_.reset();
+}
+
+const std::shared_ptr<eng::Node>& MainMenuScreen::popup(Popup popup) const {
+    switch (popup) {
+        case Popup::EveryDay:
+            return everyDayPopUp_;
+        case Popup::Shop:
+            return shopPopUp_;
+        case Popup::Exit:
+            return exitPopUp_;
+        case Popup::Reward:
+            break;
+    }
+    return rewardPopUp_;
+}
+
+bool MainMenuScreen::isOpen(Popup p) const { return attached(popup(p)); }
+
+void MainMenuScreen::open(Popup p) {
+    if (p == Popup::Reward) return openReward(0);
+    const auto& root = popup(p);
+    auto scene = scene_.lock();
+    if (!root || !scene) return;
+    if (p == Popup::Shop) {
+        if (auto l = shopGoldLabel_.lock()) l->setString(std::to_string(PlayerInfo::getInstance()->gold));
+    }
+    showPopUp(scene, dimmer_, root, kPopUpZ);
+}
+
+void MainMenuScreen::close(Popup p) {
+    const auto& root = popup(p);
+    if (!attached(root)) return;
+    if (p != Popup::Reward) return hidePopUp(dimmer_, root);
+    detach(root);
+    if (auto d = dimmer_.lock())
+        if (auto scene = scene_.lock()) scene->reorderChild(d, 0);
+}
+
+float MainMenuScreen::stageRowListY(int stage) {
+    // Single precision on purpose: the stage's row counted from 1, five stages a row.
+    int c = static_cast<int>(std::ceil(static_cast<float>(stage) * 0.2f));
+    eng::log("ceil = %d", c);
+    return kRowHeight - kRowHeight * static_cast<float>(c);
+}
+
+void MainMenuScreen::openOptionPanel() {
+    setDimmer(dimmer_, kDimmed);
+    slideTo(optionSlide_, 720);
+    ++socialCount_;
+    changeSocialSprite();
+}
+
+void MainMenuScreen::closeOptionPanel() { slideTo(optionSlide_, 1220); }
+
+void MainMenuScreen::openGameCenterPanel() {
+    setDimmer(dimmer_, kDimmed);
+    slideTo(gameCenterSlide_, 0);
+}
+
+void MainMenuScreen::closeGameCenterPanel() { slideTo(gameCenterSlide_, -500); }
+
+void MainMenuScreen::clearDimmer() { setDimmer(dimmer_, 0); }
+
+void MainMenuScreen::hideOptionBackdrop() {
+    if (auto root = optionRoot_.lock()) root->setOpacity(0);
+}
+
+void MainMenuScreen::setMenuPaused(bool paused) { playui::hold(mainMenu_.lock(), paused); }
+
+void MainMenuScreen::setListPaused(bool paused) { playui::hold(stageList_.lock(), paused); }
+
+void MainMenuScreen::changeSocialSprite() {
+    if (socialPageShown()) {
+        showPictures(socialButton_, socialPageImage_, lang("main/side/side_option_facebook_"));
+    } else {
+        showPictures(socialButton_, videoSiteImage_, lang("main/side/side_option_youtube_"));
+    }
+}
+
+void MainMenuScreen::showBgmSwitch(bool on) {
+    showPictures(bgmButton_, on ? bgmOnImage_ : bgmOffImage_,
+                 lang(on ? "main/side/side_option_bgm_on_" : "main/side/side_option_bgm_off_"));
+}
+
+void MainMenuScreen::showEffectSwitch(bool on) {
+    showPictures(effectButton_, on ? effectOnImage_ : effectOffImage_,
+                 lang(on ? "main/side/side_option_effect_on_" : "main/side/side_option_effect_off_"));
+}
+
+void MainMenuScreen::showSignButton(bool signIn) {
+    showPictures(signButton_, nullptr,
+                 lang(signIn ? "main/side/side_gamecenter_sign_in_" : "main/side/side_gamecenter_sign_out_"));
+}
+
+void MainMenuScreen::showGold(int gold) {
+    std::string text = std::to_string(gold);
+    if (auto l = mainGoldLabel_.lock()) l->setString(text);
+    if (auto l = shopGoldLabel_.lock()) l->setString(text);
+}
+
+void MainMenuScreen::openReward(int amount) {
+    auto scene = scene_.lock();
+    if (!rewardPopUp_ || !scene) return;
+    setRewardGold(std::max(0, amount));
+    if (!attached(rewardPopUp_)) scene->addChild(rewardPopUp_, kRewardPopUpZ);
+    if (auto d = dimmer_.lock()) scene->reorderChild(d, kPopUpZ);
+}
+
+void MainMenuScreen::setRewardGold(int amount) {
+    std::string text = std::to_string(amount);
+    eng::log("REWARD : %s", text.c_str());
+    if (auto l = rewardGoldLabel_.lock()) {
+        l->setString(text);
+        l->enableOutline(kRewardOutline, kRewardOutlineWidth);
+    }
+}
+
+bool MainMenuScreen::rewardAdOffered() const {
+    auto button = rewardAdButton_.lock();
+    return button && button->getColor() == eng::Color3B::WHITE;
+}
+
+void MainMenuScreen::disableRewardAd() {
+    if (auto button = rewardAdButton_.lock()) {
+        button->setEnabled(false);
+        button->setColor(eng::Color3B::GRAY);
+    }
+}
+
+void MainMenuScreen::storeListPosition() {
+    if (auto list = stageList_.lock()) listPosition_ = list->getInnerContainerPosition();
+}
+
+bool MainMenuScreen::stageHit(int i, eng::Vec2 touch) const {
+    if (i < 0 || i >= static_cast<int>(stageButtons_.size())) return false;
+    auto list = stageList_.lock();
+    auto face = stageButtons_[static_cast<size_t>(i)].getSprite();
+    if (!list || !face) return false;
+    float listY = list->getInnerContainerPosition().y;
+    return face->getBoundingBox().containsPoint(eng::Vec2(touch.x, touch.y - listY - kListViewY));
+}
+
+eng::Rect MainMenuScreen::stageListBox() { return eng::Rect(0, kListViewY, 720, kListViewHeight); }
+
+namespace {
+// A button counts as in view while its row's position lies inside the list's window.
+bool inView(const eng::Sprite& face, float listY) {
+    float shownY = face.getPositionY() + listY;
+    return shownY >= 0 && shownY < kListViewHeight;
+}
+}  // namespace
+
+std::vector<eng::Rect> MainMenuScreen::shownStageBoxes() const {
+    std::vector<eng::Rect> shown;
+    auto list = stageList_.lock();
+    if (!list) return shown;
+    const float listY = list->getInnerContainerPosition().y;
+    for (const auto& button : stageButtons_) {
+        auto face = button.getSprite();
+        if (face && inView(*face, listY)) shown.push_back(eng::KeyNavigator::worldBox(*face));
+    }
+    return shown;
+}
+
+int MainMenuScreen::stageAt(eng::Vec2 touch) const {
+    auto list = stageList_.lock();
+    if (!list) return -1;
+    float listY = list->getInnerContainerPosition().y;
+    // The touch in the list content's coordinates.
+    eng::Vec2 p(touch.x, touch.y - listY - kListViewY);
+    for (size_t i = 0; i < stageButtons_.size(); ++i) {
+        auto face = stageButtons_[i].getSprite();
+        if (face && inView(*face, listY) && face->getBoundingBox().containsPoint(p)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void MainMenuScreen::highlightStage(int i, bool pressed) {
+    if (i >= 0 && i < static_cast<int>(stageButtons_.size()))
+        stageButtons_[static_cast<size_t>(i)].changeColor(pressed);
+}
