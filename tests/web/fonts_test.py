@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""The browser build's font subsets: each listed face is the family it names, keeps every character its
+languages' texts, numbers and prices can show, and sheds the rest; complex scripts keep their shaping."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from fontTools.ttLib import TTFont
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
+import subset_fonts  # noqa: E402
+
+
+class FontSubsetTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.out = cls.tmp.name
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools/web/subset_fonts.py"),
+                        "--list", os.path.join(ROOT, "web/fonts.txt"), "--tex", os.path.join(ROOT, "resources/tex"),
+                        "--out", cls.out, "--python", sys.executable], check=True)
+        cls.faces = subset_fonts.read_list(os.path.join(ROOT, "web/fonts.txt"))
+        cls.tex = os.path.join(ROOT, "resources/tex")
+        with open(os.path.join(cls.out, "fonts/web/fonts.json")) as f:
+            cls.index = json.load(f)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def subset(self, face):
+        return TTFont(os.path.join(self.out, "fonts/web", subset_fonts.file_name(face["family"])))
+
+    def test_each_file_holds_the_family_it_is_named_after(self):
+        for face in self.faces:
+            with self.subTest(face["family"]):
+                original = TTFont(face["file"], fontNumber=face["index"], lazy=True)
+                self.assertEqual(original["name"].getBestFamilyName(), face["family"])
+                self.assertEqual(self.subset(face)["name"].getBestFamilyName(), face["family"])
+
+    def test_every_character_its_languages_show_is_kept(self):
+        prices = "0123456789.,$€£¥₩₹₫฿₺₽ "
+        for face in self.faces:
+            uses = self.index.keys() if face["languages"] == ["all"] else face["languages"]
+            original = set(TTFont(face["file"], fontNumber=face["index"], lazy=True).getBestCmap())
+            kept = set(self.subset(face).getBestCmap())
+            for lang in uses:
+                with self.subTest(face=face["family"], lang=lang):
+                    wanted = subset_fonts.text_characters(self.tex, lang) | set(prices)
+                    # What the face never had, no subset can hold; those fall back to another face.
+                    missing = sorted(c for c in wanted if ord(c) in original and ord(c) not in kept)
+                    self.assertEqual(missing, [])
+
+    def test_a_subset_sheds_what_no_text_uses(self):
+        cases = [
+            # family, a character the face has that none of its languages' texts use
+            ("Noto Sans CJK JP", "鬱"),
+            ("NanumGothic", "똠"),
+            ("DejaVu Sans", "♞"),
+        ]
+        for family, ch in cases:
+            with self.subTest(family):
+                face = next(f for f in self.faces if f["family"] == family)
+                self.assertIn(ord(ch), TTFont(face["file"], fontNumber=face["index"], lazy=True).getBestCmap())
+                self.assertNotIn(ord(ch), self.subset(face).getBestCmap())
+                size = os.path.getsize(os.path.join(self.out, "fonts/web", subset_fonts.file_name(family)))
+                self.assertLess(size, 200_000)
+
+    def test_complex_scripts_keep_their_shaping_rules(self):
+        for family, script in [("Waree", "thai"), ("Lohit Devanagari", "dev2"), ("NanumGothic", "hang")]:
+            with self.subTest(family):
+                face = next(f for f in self.faces if f["family"] == family)
+                original = TTFont(face["file"], fontNumber=face["index"])
+                font = self.subset(face)
+                for table in ("GSUB", "GPOS"):
+                    if table not in original or not any(
+                            r.ScriptTag == script for r in original[table].table.ScriptList.ScriptRecord):
+                        continue
+                    self.assertIn(table, font)
+                    tags = {r.ScriptTag for r in font[table].table.ScriptList.ScriptRecord}
+                    self.assertIn(script, tags, table)
+                    self.assertGreater(font[table].table.LookupList.LookupCount, 0, table)
+
+    def test_licences_ship_beside_the_fonts_and_languages_fetch_only_theirs(self):
+        for face in self.faces:
+            licence = os.path.join(self.out, "fonts/web", subset_fonts.file_name(face["family"])[:-4] + ".LICENSE.txt")
+            with self.subTest(face["family"]):
+                with open(licence, encoding="utf-8") as f:
+                    self.assertIn("Copyright", f.read())
+        self.assertEqual(self.index["ja"], ["fonts/web/DejaVuSans.ttf", "fonts/web/NotoSansCJKJP.ttf"])
+        self.assertIn("fonts/web/NanumGothic.ttf", self.index["ko"])
+        self.assertNotIn("fonts/web/NanumGothic.ttf", self.index["en"])
+        self.assertTrue(all("fonts/web/DejaVuSans.ttf" in files for files in self.index.values()))
+
+
+if __name__ == "__main__":
+    unittest.main()
