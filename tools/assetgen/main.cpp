@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
 
     if (!iconDir.empty()) {
         Catalog icons;
-        addAppIcons(icons, iconDir, {48, 64, 128, 256, 512});
+        addAppIcons(icons, iconDir, {48, 64, 128, 192, 256, 512});  // 192 and 512: the web app's
         bool iconsOk = true;
         for (const Picture& p : icons) {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);

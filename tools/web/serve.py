@@ -86,9 +86,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         send, encoding = full, None
         if os.path.isfile(full + ".gz") and accepts_gzip(self.headers.get("Accept-Encoding")):
             send, encoding = full + ".gz", "gzip"
+        st = os.stat(send)
+        etag = '"%x-%x"' % (st.st_mtime_ns, st.st_size)
+        if etag in [t.strip() for t in (self.headers.get("If-None-Match") or "").split(",")]:
+            # The service worker's copy and the browser's cache revalidate without the body.
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
         with open(send, "rb") as f:
             body = f.read()
         self.send_response(200)
+        self.send_header("ETag", etag)
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Length", str(len(body)))
         if encoding:

@@ -1,0 +1,29 @@
+// Makes the page installable and playable offline: the manifest and icon links, and the service worker,
+// registered once the game runs so that its caching does not compete with the first start.
+(function () {
+  'use strict';
+  function link(rel, href) {
+    if (document.querySelector(`link[rel="${rel}"]`)) return;
+    const l = document.createElement('link');
+    l.rel = rel;
+    l.href = href;
+    document.head.appendChild(l);
+  }
+  link('manifest', 'manifest.webmanifest');
+  link('icon', 'favicon.ico');
+
+  // Workers need a secure context (https or loopback); elsewhere the page simply stays online-only.
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  let asked = false;
+  function register() {
+    if (asked) return;
+    asked = true;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`pwa: no offline copy (${e.message})`));
+  }
+  // The page says when the game's main menu first shows; a page that never says so registers a while
+  // after it has loaded.
+  window.addEventListener('brindlewick-menu', register, { once: true });
+  window.addEventListener('load', () => setTimeout(register, 15000), { once: true });
+  // A page already controlled by a worker keeps it up to date at once.
+  if (navigator.serviceWorker.controller) register();
+})();
