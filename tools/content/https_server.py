@@ -21,7 +21,8 @@ import time
 import urllib.parse
 
 
-def make_certificate(cert_dir):
+def make_certificate(cert_dir, addresses=()):
+    """cert.pem (for 127.0.0.1 and the given IP addresses, also its own authority) and key.pem."""
     cert = os.path.join(cert_dir, "cert.pem")
     key = os.path.join(cert_dir, "key.pem")
     if os.path.exists(cert) and os.path.exists(key):
@@ -30,7 +31,7 @@ def make_certificate(cert_dir):
     subprocess.run(
         ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "2",
          "-keyout", key, "-out", cert, "-subj", "/CN=127.0.0.1",
-         "-addext", "subjectAltName=IP:127.0.0.1",
+         "-addext", "subjectAltName=" + ",".join("IP:" + a for a in ("127.0.0.1",) + tuple(addresses)),
          "-addext", "basicConstraints=critical,CA:TRUE"],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return cert, key

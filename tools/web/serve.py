@@ -125,6 +125,8 @@ def main():
     ap.add_argument("--bind", default="127.0.0.1")
     ap.add_argument("--port", type=int, default=0, help="0: a free port")
     ap.add_argument("--https", metavar="CERT_DIR", help="serve https with a certificate made in CERT_DIR")
+    ap.add_argument("--address", action="append", default=[],
+                    help="another IP address the certificate names (a phone reaches the machine by it)")
     ap.add_argument("--port-file", help="write the port here once listening")
     ap.add_argument("--stdin-watch", action="store_true", help="stop when standard input closes")
     ap.add_argument("--quiet", action="store_true")
@@ -133,7 +135,7 @@ def main():
     srv = Server((args.bind, args.port), Handler)
     scheme = "http"
     if args.https:
-        cert, key = make_certificate(args.https)
+        cert, key = make_certificate(args.https, args.address)
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(cert, key)
         srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
@@ -154,7 +156,11 @@ def main():
         with open(tmp, "w") as f:
             f.write("%d\n" % srv.server_port)
         os.replace(tmp, args.port_file)
-    print("serve: %s at %s://%s:%d/" % (srv.root, scheme, args.bind, srv.server_port), flush=True)
+    shown = ["127.0.0.1"] + args.address if args.bind == "0.0.0.0" else [args.bind]
+    for address in shown:
+        print("serve: open %s://%s:%d/" % (scheme, address, srv.server_port), flush=True)
+    if args.https:
+        print("serve: its certificate is %s (a browser asks once to accept it)" % cert, flush=True)
     try:
         srv.serve_forever(poll_interval=0.2)
     except KeyboardInterrupt:
