@@ -1,6 +1,7 @@
 // The browser tests' and benchmark's shared pieces: Debian's Chromium through puppeteer-core, the site
 // served from loopback, the sample content server, touches at design coordinates and block pictures.
 import { spawn, execFileSync } from 'node:child_process';
+export { execFileSync };
 import { existsSync, mkdtempSync, readFileSync, rmSync, accessSync, constants } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -104,33 +105,33 @@ export async function serveSite(root, { port = 0 } = {}) {
   return { url: `http://127.0.0.1:${server.port}/`, port: server.port, stop };
 }
 
-// The sample content tree over https with a certificate made now; trustKey is the key's hash for
-// launch({ trustKeys }).
+// scripts/content-server (the sample tree over https with a certificate made now, every cross-promotion
+// document shown); trustKey is its key's hash for launch({ trustKeys }).
 export async function startContentServer() {
   const work = mkdtempSync(path.join(tmpdir(), 'bw-content-'));
-  const tree = path.join(work, 'tree');
-  execFileSync('python3', [path.join(sourceDir, 'tools/content/make_sample.py'), tree]);
-  const portFile = path.join(work, 'port');
-  const spkiFile = path.join(work, 'spki');
-  const server = await startProcess('python3', [
-    path.join(sourceDir, 'tools/content/https_server.py'), '--root', tree, '--cert-dir', path.join(work, 'cert'),
-    '--port-file', portFile, '--spki-file', spkiFile, '--request-log', path.join(work, 'requests.log'),
-    '--stdin-watch', '--quiet', '--max-seconds', '900'], portFile);
-  const stop = async () => {
-    await server.stop();
-    rmSync(work, { recursive: true, force: true });
-  };
-  const requests = () => {
-    const log = path.join(work, 'requests.log');
-    return existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
-  };
-  return {
-    base: `https://127.0.0.1:${server.port}`,
-    trustKey: readFileSync(spkiFile, 'utf8').trim(),
-    tree,
-    requests,
-    stop,
-  };
+  const log = path.join(work, 'requests.log');
+  const child = spawn(path.join(sourceDir, 'scripts/content-server'),
+    ['--dir', work, '--rate', '100', '--request-log', log], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => { out += d; });
+  child.stderr.on('data', (d) => { err += d; });
+  const found = await until(() => {
+    if (child.exitCode !== null) throw new Error(`content-server ended: ${err}`);
+    const base = out.match(/--content-server (https:\/\/\S+)/);
+    const key = out.match(/--ignore-certificate-errors-spki-list=(\S+)/);
+    return base && key && { base: base[1], trustKey: key[1] };
+  }, { timeoutMs: 60000, everyMs: 50, what: () => `the content server's address (${err})` });
+  const stop = () => new Promise((done) => {
+    if (child.exitCode !== null) return done();
+    child.once('exit', () => {
+      rmSync(work, { recursive: true, force: true });
+      done();
+    });
+    child.kill('SIGTERM');
+  });
+  const requests = () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []);
+  return { ...found, requests, stop };
 }
 
 // Console errors, uncaught exceptions and failed requests of a page, for a test to require none.
