@@ -1,7 +1,13 @@
 // The game's page as the tests and the benchmark see it: opened with the desktop's flags in its query
 // string, its log lines (timed), the frames the page ran and drew, touches at design coordinates, the
 // record in its browser file system.
-import { fitBox, Finger, until, watchProblems, blocksOf, designHeight, designWidth, sleep } from './harness.js';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import {
+  fitBox, Finger, until, watchProblems, blocksOf, blockDifferences, designHeight, designWidth, sleep, sourceDir,
+} from './harness.js';
 
 // A fixed wall clock, as the screen gallery uses, so the daily gift does not depend on the day.
 export const now = 1798000000;
@@ -12,6 +18,7 @@ export const points = {
   stage1: [80, 260],
   stage2: [220, 260],
   mainExit: [680, 1240],
+  mainMore: [580, 1070],
   resultMain: [160, 455],
   list: [360, 560],
 };
@@ -162,3 +169,47 @@ export class Game {
 }
 
 export { designWidth, designHeight };
+
+// The headless desktop program's picture of the same screen: an input script from a fresh record,
+// two screenshots a few frames apart so that moving parts (confetti, twinkles) can be left out.
+export function desktopScreen(steps, { flags = [], nativeBuild = process.env.BW_NATIVE_BUILD } = {}) {
+  const build = nativeBuild || path.join(sourceDir, 'build');
+  const work = mkdtempSync(path.join(tmpdir(), 'bw-desktop-ref-'));
+  try {
+    const shots = [path.join(work, 'a.png'), path.join(work, 'b.png')];
+    const script = [...steps, `screenshot ${shots[0]}`, 'wait 0.3', `screenshot ${shots[1]}`, 'quit'].join('\n');
+    writeFileSync(path.join(work, 'script.txt'), `${script}\n`);
+    execFileSync(path.join(build, 'desktop/brindlewick'), ['--headless', '--writable', path.join(work, 'w'),
+      '--now', String(now), ...flags, '--input-script', path.join(work, 'script.txt')], { stdio: 'pipe' });
+    const [a, b] = shots.map((s) => blocksOf(readFileSync(s)));
+    return { blocks: a, still: stillBlocks(a, b) };
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Blocks that stay put between two pictures of one screen.
+function stillBlocks(a, b) {
+  const n = a.length / 3;
+  const still = new Array(n);
+  for (let i = 0; i < n; i++) {
+    let d = 0;
+    for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(a[i * 3 + c] - b[i * 3 + c]));
+    still[i] = d < 6;
+  }
+  return still;
+}
+
+// Each still block's largest channel difference from the desktop's, sorted; asserts as the window test
+// does: scaling rounds a little everywhere, a missing picture or a shifted layout moves many blocks far.
+export function assertLooksLike(got, want, what) {
+  const keep = [];
+  for (let i = 0; i < want.still.length; i++) if (want.still[i]) keep.push(i);
+  const pick = (blocks) => keep.flatMap((i) => [blocks[i * 3], blocks[i * 3 + 1], blocks[i * 3 + 2]]);
+  const d = blockDifferences(pick(got), pick(want.blocks));
+  const median = d[Math.floor(d.length / 2)];
+  const p97 = d[Math.floor((d.length * 97) / 100)];
+  if (!(keep.length > want.still.length / 2 && median < 3 && p97 < 24)) {
+    throw new Error(`${what}: ${keep.length} still blocks of ${want.still.length}, median difference ${median.toFixed(1)}, 97th percentile ${p97.toFixed(1)}`);
+  }
+}

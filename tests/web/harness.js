@@ -1,7 +1,6 @@
 // The browser tests' and benchmark's shared pieces: Debian's Chromium through puppeteer-core, the site
 // served from loopback, the sample content server, touches at design coordinates and block pictures.
 import { spawn, execFileSync } from 'node:child_process';
-export { execFileSync };
 import { existsSync, mkdtempSync, readFileSync, rmSync, accessSync, constants } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -106,7 +105,7 @@ export async function serveSite(root, { port = 0 } = {}) {
 }
 
 // scripts/content-server (the sample tree over https with a certificate made now, every cross-promotion
-// document shown); trustKey is its key's hash for launch({ trustKeys }).
+// document shown); trustKey is its key's hash for launch({ trustKeys }), caFile its certificate.
 export async function startContentServer() {
   const work = mkdtempSync(path.join(tmpdir(), 'bw-content-'));
   const log = path.join(work, 'requests.log');
@@ -120,7 +119,8 @@ export async function startContentServer() {
     if (child.exitCode !== null) throw new Error(`content-server ended: ${err}`);
     const base = out.match(/--content-server (https:\/\/\S+)/);
     const key = out.match(/--ignore-certificate-errors-spki-list=(\S+)/);
-    return base && key && { base: base[1], trustKey: key[1] };
+    const ca = out.match(/--ca-file (\S+)/);
+    return base && key && ca && { base: base[1], trustKey: key[1], caFile: ca[1] };
   }, { timeoutMs: 60000, everyMs: 50, what: () => `the content server's address (${err})` });
   const stop = () => new Promise((done) => {
     if (child.exitCode !== null) return done();
