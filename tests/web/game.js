@@ -26,9 +26,16 @@ export const points = {
 // Runs in the page before any of its scripts: times each console line and counts, per animation
 // frame, the frames the page ran and those in which the canvas was drawn (2-D or WebGL).
 function instrument() {
-  const bw = { lines: [], ticks: 0, drawn: 0, drew: false, firstDraw: -1, draws: [] };
+  const bw = { lines: [], ticks: 0, drawn: 0, drew: false, firstDraw: -1, draws: [], kinds: {}, longTasks: [] };
   window.__bw = bw;
   performance.setResourceTimingBufferSize(100000);
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) bw.longTasks.push([e.startTime, e.duration]);
+    }).observe({ type: 'longtask', buffered: true });
+  } catch {
+    // no long-task timing in this browser
+  }
   for (const kind of ['log', 'info', 'warn', 'error', 'debug']) {
     const original = console[kind];
     console[kind] = function (...args) {
@@ -36,25 +43,25 @@ function instrument() {
       return original.apply(this, args);
     };
   }
-  const mark = () => {
+  const mark = (kind) => {
     if (bw.firstDraw < 0) bw.firstDraw = performance.now();
     bw.drew = true;
+    bw.kinds[kind] = (bw.kinds[kind] || 0) + 1;
   };
-  const hook = (proto, names) => {
+  const hook = (proto, kind, names) => {
     if (!proto) return;
     for (const name of names) {
       const original = proto[name];
       if (typeof original !== 'function') continue;
       proto[name] = function (...args) {
-        mark();
+        mark(kind);
         return original.apply(this, args);
       };
     }
   };
-  hook(window.CanvasRenderingContext2D?.prototype, ['putImageData', 'drawImage']);
-  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-    hook(gl?.prototype, ['drawArrays', 'drawElements']);
-  }
+  hook(window.CanvasRenderingContext2D?.prototype, '2d', ['putImageData', 'drawImage']);
+  hook(window.WebGLRenderingContext?.prototype, 'webgl', ['drawArrays', 'drawElements']);
+  hook(window.WebGL2RenderingContext?.prototype, 'webgl2', ['drawArrays', 'drawElements']);
   const tick = () => {
     bw.ticks++;
     if (bw.drew) {
