@@ -21,7 +21,7 @@ function buildSite(out, version) {
   writeFileSync(path.join(src, 'game.js'), `window.version = ${JSON.stringify(version)};
 fetch('data/pack.data').then(r => r.text()).then(t => { window.pack = t; window.dispatchEvent(new Event('brindlewick-menu')); });`);
   writeFileSync(path.join(src, 'data', 'pack.data'), `pack ${version} `.repeat(2000));
-  const icons = path.join(sourceDir, 'build', 'icons');
+  const icons = path.join(process.env.BW_NATIVE_BUILD || path.join(sourceDir, 'build'), 'icons');
   execFileSync('python3', [path.join(sourceDir, 'tools/web/site.py'), '--from', path.join(sourceDir, 'web/site'),
     '--from', src, '--icons', icons, '--out', out], { stdio: 'pipe' });
 }
