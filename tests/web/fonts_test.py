@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """The browser build's font subsets: each listed face is the family it names, keeps every character its
 languages' texts, numbers and prices can show, and sheds the rest; complex scripts keep their shaping."""
-import json
 import os
 import subprocess
 import sys
@@ -22,18 +21,18 @@ class FontSubsetTest(unittest.TestCase):
         cls.out = cls.tmp.name
         subprocess.run([sys.executable, os.path.join(ROOT, "tools/web/subset_fonts.py"),
                         "--list", os.path.join(ROOT, "web/fonts.txt"), "--tex", os.path.join(ROOT, "resources/tex"),
-                        "--out", cls.out, "--python", sys.executable], check=True)
+                        "--out", os.path.join(cls.out, "res"), "--licences", os.path.join(cls.out, "site"),
+                        "--python", sys.executable], check=True)
         cls.faces = subset_fonts.read_list(os.path.join(ROOT, "web/fonts.txt"))
         cls.tex = os.path.join(ROOT, "resources/tex")
-        with open(os.path.join(cls.out, "fonts/web/fonts.json")) as f:
-            cls.index = json.load(f)
+        cls.languages = sorted(n[:-4] for n in os.listdir(cls.tex) if n.endswith(".txt"))
 
     @classmethod
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
     def subset(self, face):
-        return TTFont(os.path.join(self.out, "fonts/web", subset_fonts.file_name(face["family"])))
+        return TTFont(os.path.join(self.out, "res/fonts/web", subset_fonts.file_name(face["family"])))
 
     def test_each_file_holds_the_family_it_is_named_after(self):
         for face in self.faces:
@@ -45,7 +44,7 @@ class FontSubsetTest(unittest.TestCase):
     def test_every_character_its_languages_show_is_kept(self):
         prices = "0123456789.,$€£¥₩₹₫฿₺₽ "
         for face in self.faces:
-            uses = self.index.keys() if face["languages"] == ["all"] else face["languages"]
+            uses = self.languages if face["languages"] == ["all"] else face["languages"]
             original = set(TTFont(face["file"], fontNumber=face["index"], lazy=True).getBestCmap())
             kept = set(self.subset(face).getBestCmap())
             for lang in uses:
@@ -67,7 +66,7 @@ class FontSubsetTest(unittest.TestCase):
                 face = next(f for f in self.faces if f["family"] == family)
                 self.assertIn(ord(ch), TTFont(face["file"], fontNumber=face["index"], lazy=True).getBestCmap())
                 self.assertNotIn(ord(ch), self.subset(face).getBestCmap())
-                size = os.path.getsize(os.path.join(self.out, "fonts/web", subset_fonts.file_name(family)))
+                size = os.path.getsize(os.path.join(self.out, "res/fonts/web", subset_fonts.file_name(family)))
                 self.assertLess(size, 200_000)
 
     def test_complex_scripts_keep_their_shaping_rules(self):
@@ -85,17 +84,15 @@ class FontSubsetTest(unittest.TestCase):
                     self.assertIn(script, tags, table)
                     self.assertGreater(font[table].table.LookupList.LookupCount, 0, table)
 
-    def test_licences_ship_beside_the_fonts_and_languages_fetch_only_theirs(self):
+    def test_licences_ship_beside_the_fonts_outside_the_packages(self):
         for face in self.faces:
-            licence = os.path.join(self.out, "fonts/web", subset_fonts.file_name(face["family"])[:-4] + ".LICENSE.txt")
+            name = subset_fonts.file_name(face["family"])[:-4] + ".LICENSE.txt"
             with self.subTest(face["family"]):
-                with open(licence, encoding="utf-8") as f:
-                    self.assertIn("Copyright", f.read())
-        self.assertEqual(self.index["ja"], ["fonts/web/DejaVuSans.ttf", "fonts/web/NotoSansCJKJP.ttf"])
-        self.assertIn("fonts/web/NanumGothic.ttf", self.index["ko"])
-        self.assertNotIn("fonts/web/NanumGothic.ttf", self.index["en"])
-        self.assertTrue(all("fonts/web/DejaVuSans.ttf" in files for files in self.index.values()))
-
+                with open(os.path.join(self.out, "site/fonts/web", name), encoding="utf-8") as f:
+                    text = f.read()
+                self.assertIn(face["family"], text.splitlines()[0])
+                self.assertIn("Copyright", text)
+                self.assertFalse(os.path.exists(os.path.join(self.out, "res/fonts/web", name)))
 
 if __name__ == "__main__":
     unittest.main()

@@ -44,7 +44,7 @@ function siteFiles(dir, prefix = '') {
 
 const controlled = (page) => page.evaluate(() => !!navigator.serviceWorker.controller);
 
-test('the page is installable: manifest, icons at 192 and 512, favicon', async () => {
+test('the page is installable: manifest, icons at 192 and 512, a favicon', async () => {
   const site = path.join(work, 'site-manifest');
   buildSite(site, 'one');
   const server = await serveSite(site);
@@ -68,8 +68,11 @@ test('the page is installable: manifest, icons at 192 and 512, favicon', async (
       assert.deepEqual([png.width, png.height], [w, h], icon.src);
     }
     assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
-    const ico = await page.evaluate(async () => (await fetch('favicon.ico')).status);
-    assert.equal(ico, 200);
+    const icon = await page.evaluate(async () => {
+      const r = await fetch(document.querySelector('link[rel=icon]').href);
+      return [r.status, r.headers.get('content-type')];
+    });
+    assert.deepEqual(icon, [200, 'image/png']);
     assert.deepEqual(problems, []);
     await page.close();
   } finally {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Puts the browser build's site together in one folder for any static web server.
 
-Copies the given folders in order (later ones win), adds the web app's icons and favicon from the
-generated icon, fills the service worker with the build's version and file list, and writes a .gz
+Copies the given folders in order (later ones win), adds the web app's icons and the page's favicon
+from the generated icon, fills the service worker with the build's version and file list, and writes a .gz
 sibling beside each file that gzip makes clearly smaller (tools/web/serve.py sends those).
 """
 import argparse
@@ -11,21 +11,10 @@ import hashlib
 import json
 import os
 import shutil
-import struct
 import sys
 
-COMPRESS = {".js", ".wasm", ".data", ".html", ".json", ".webmanifest", ".txt", ".ttf", ".otf", ".css", ".ico"}
+COMPRESS = {".js", ".wasm", ".data", ".html", ".json", ".webmanifest", ".txt", ".ttf", ".otf", ".css"}
 NOT_CACHED = {"sw.js"}
-
-
-def favicon(png_path, out):
-    """An .ico holding one PNG picture (a format every browser reads)."""
-    with open(png_path, "rb") as f:
-        png = f.read()
-    width, height = struct.unpack(">II", png[16:24])
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(png), 6 + 16)
-    with open(out, "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, 1) + entry + png)
 
 
 def site_files(out):
@@ -54,7 +43,7 @@ def main():
     os.makedirs(os.path.join(args.out, "icons"), exist_ok=True)
     for size in (192, 512):
         shutil.copyfile(os.path.join(args.icons, "%d.png" % size), os.path.join(args.out, "icons", "%d.png" % size))
-    favicon(os.path.join(args.icons, "48.png"), os.path.join(args.out, "favicon.ico"))
+    shutil.copyfile(os.path.join(args.icons, "64.png"), os.path.join(args.out, "favicon.png"))
     if not os.path.isfile(os.path.join(args.out, "index.html")):
         sys.exit("site: no index.html among %s" % " ".join(args.sources))
 

@@ -3,11 +3,11 @@
 languages that use each face: the language's texts (resources/tex/CODE.txt), printable ASCII (numbers,
 the editor's labels, identifiers), Latin-1 and every currency symbol (prices come from the store).
 
-Writes OUT/fonts/web/<family without spaces>.ttf, its licence beside it as .LICENSE.txt, and
-OUT/fonts/web/fonts.json: for each language, the files it needs.
+Writes OUT/fonts/web/<family without spaces>.ttf (OUT: the resource tree the page's packages are made
+from) and its licence as LICENCES/fonts/web/<same>.LICENSE.txt (LICENCES: the site, where it lies beside
+the packaged font's address; by default OUT).
 """
 import argparse
-import json
 import os
 import shutil
 import subprocess
@@ -17,15 +17,17 @@ import unicodedata
 
 
 def read_list(path):
+    """family | file | face index | languages | Debian package, one face a line; # starts a comment."""
     faces = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            if not line.strip() or line.startswith("#"):
+            line = line.split("#", 1)[0].strip()
+            if not line:
                 continue
-            cols = line.rstrip("\n").split("\t")
-            if len(cols) != 5:
-                sys.exit("%s:%d: want 5 tab-separated columns, got %d" % (path, number, len(cols)))
-            family, file, index, package, languages = cols
+            cols = [c.strip() for c in line.split("|")]
+            if len(cols) != 5 or not cols[2].isdigit():
+                sys.exit("%s:%d: want family | file | index | languages | package" % (path, number))
+            family, file, index, languages, package = cols
             faces.append({"family": family, "file": file, "index": int(index), "package": package,
                           "languages": languages.split()})
     return faces
@@ -61,6 +63,7 @@ def main():
     ap.add_argument("--list", required=True, help="web/fonts.txt")
     ap.add_argument("--tex", required=True, help="the folder of the language texts (CODE.txt)")
     ap.add_argument("--out", required=True, help="the resource folder to write fonts/web/ into")
+    ap.add_argument("--licences", help="the folder to write fonts/web/*.LICENSE.txt into (default: --out)")
     ap.add_argument("--python", default="/usr/bin/python3", help="a Python with fontTools (Debian's)")
     args = ap.parse_args()
 
@@ -68,8 +71,9 @@ def main():
     languages = sorted(os.path.splitext(n)[0] for n in os.listdir(args.tex) if n.endswith(".txt"))
     common = common_characters()
     out_dir = os.path.join(args.out, "fonts", "web")
+    licence_dir = os.path.join(args.licences or args.out, "fonts", "web")
     os.makedirs(out_dir, exist_ok=True)
-    index = {lang: [] for lang in languages}
+    os.makedirs(licence_dir, exist_ok=True)
     for face in faces:
         uses = languages if face["languages"] == ["all"] else face["languages"]
         unknown = sorted(set(uses) - set(languages))
@@ -94,16 +98,10 @@ def main():
         finally:
             os.unlink(chars_file)
         os.replace(target + ".tmp", target)
-        with open(os.path.join(out_dir, name[:-4] + ".LICENSE.txt"), "w", encoding="utf-8") as f:
+        with open(os.path.join(licence_dir, name[:-4] + ".LICENSE.txt"), "w", encoding="utf-8") as f:
             f.write("%s, from Debian's %s (%s), subset to the game's characters.\n\n"
                     % (face["family"], face["package"], face["file"]))
             f.write(licence_text(face["package"]))
-        for lang in uses:
-            index[lang].append("fonts/web/" + name)
-    with open(os.path.join(out_dir, "fonts.json.tmp"), "w", encoding="utf-8") as f:
-        json.dump(index, f, indent=1, sort_keys=True)
-        f.write("\n")
-    os.replace(os.path.join(out_dir, "fonts.json.tmp"), os.path.join(out_dir, "fonts.json"))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
     document.head.appendChild(l);
   }
   link('manifest', 'manifest.webmanifest');
-  link('icon', 'favicon.ico');
+  link('icon', 'favicon.png');
 
   // Workers need a secure context (https or loopback); elsewhere the page simply stays online-only.
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
