@@ -46,6 +46,23 @@ def spki_hash(cert):
     return base64.b64encode(hashlib.sha256(der).digest()).decode()
 
 
+def wrap_tls(srv, cert, key):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(cert, key)
+    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+
+
+def stop_when_stdin_closes(stop):
+    def watch():
+        try:
+            while sys.stdin.buffer.read(4096):
+                pass
+        except OSError:
+            pass
+        stop()
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def write_atomically(path, text):
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
@@ -202,9 +219,7 @@ def main():
 
     cert, key = make_certificate(args.cert_dir)
     srv = Server(("127.0.0.1", args.port), Handler)
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.load_cert_chain(cert, key)
-    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+    wrap_tls(srv, cert, key)
     srv.root = os.path.abspath(args.root)
     srv.base = "https://127.0.0.1:%d" % srv.server_port
     srv.request_log = args.request_log
@@ -227,14 +242,7 @@ def main():
         timer.daemon = True
         timer.start()
     if args.stdin_watch:
-        def watch():
-            try:
-                while sys.stdin.buffer.read(4096):
-                    pass
-            except OSError:
-                pass
-            stop()
-        threading.Thread(target=watch, daemon=True).start()
+        stop_when_stdin_closes(stop)
 
     spki = spki_hash(cert) if args.spki_file or (args.announce and "{SPKI}" in args.announce) else ""
     if args.spki_file:

@@ -8,14 +8,11 @@ it writes --port-file or prints its address, so either means "ready".
 import argparse
 import http.server
 import os
-import socketserver
-import ssl
 import sys
-import threading
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-from https_server import make_certificate  # noqa: E402
+from https_server import Server, make_certificate, stop_when_stdin_closes, wrap_tls, write_atomically  # noqa: E402
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -114,11 +111,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body)
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--root", required=True, help="the site folder")
@@ -136,26 +128,14 @@ def main():
     scheme = "http"
     if args.https:
         cert, key = make_certificate(args.https, args.address)
-        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        ctx.load_cert_chain(cert, key)
-        srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+        wrap_tls(srv, cert, key)
         scheme = "https"
     srv.root = os.path.abspath(args.root)
     srv.quiet = args.quiet
     if args.stdin_watch:
-        def watch():
-            try:
-                while sys.stdin.buffer.read(4096):
-                    pass
-            except OSError:
-                pass
-            srv.shutdown()
-        threading.Thread(target=watch, daemon=True).start()
+        stop_when_stdin_closes(srv.shutdown)
     if args.port_file:
-        tmp = args.port_file + ".tmp"
-        with open(tmp, "w") as f:
-            f.write("%d\n" % srv.server_port)
-        os.replace(tmp, args.port_file)
+        write_atomically(args.port_file, "%d\n" % srv.server_port)
     shown = ["127.0.0.1"] + args.address if args.bind == "0.0.0.0" else [args.bind]
     for address in shown:
         print("serve: open %s://%s:%d/" % (scheme, address, srv.server_port), flush=True)

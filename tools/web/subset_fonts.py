@@ -9,7 +9,6 @@ the packaged font's address; by default OUT).
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
