@@ -93,3 +93,18 @@ test('a touch at design coordinates lands inside the letterboxed view', async ()
   }
   await page.close();
 });
+
+test('a file unchanged since it was fetched revalidates without its body', async () => {
+  const url = new URL('/big.js', server.url);
+  const first = await fetch(url, { headers: { 'Accept-Encoding': 'gzip' } });
+  const tag = first.headers.get('etag');
+  assert.ok(tag);
+  await first.arrayBuffer();
+  const again = await fetch(url, { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag } });
+  assert.equal(again.status, 304);
+  assert.equal((await again.arrayBuffer()).byteLength, 0);
+  // The plain copy is another file with a tag of its own.
+  const plain = await fetch(url, { headers: { 'Accept-Encoding': 'identity', 'If-None-Match': tag } });
+  assert.equal(plain.status, 200);
+  assert.equal(await plain.text(), '// the plain copy must not be sent\n');
+});
