@@ -5,7 +5,7 @@
 //   node bench/web_bench.js SITE_DIR [--seconds N] [--lang CODE]... [--renderer NAME]...
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { launch, serveSite, window720, sleep, sourceDir } from '../tests/web/harness.js';
+import { launch, serveSite, window720, sleep, sourceDir, until } from '../tests/web/harness.js';
 import { Game, now, points } from '../tests/web/game.js';
 
 const args = process.argv.slice(2);
@@ -61,6 +61,12 @@ async function firstVisit(label, siteUrl, flags) {
     console.log(`${label}: renderer ${Object.keys(marks.kinds).join('+') || 'none'}`);
     console.log(`${label}: bytes before the intro ${mb(await bytesBy(game.page, marks.intro))} MB, before the menu ${mb(await bytesBy(game.page, marks.menu))} MB`);
     console.log(`${label}: intro's first frame ${(marks.intro / 1000).toFixed(2)} s, menu's ${(marks.menu / 1000).toFixed(2)} s after navigation`);
+    // The first visit's offline copy downloads once the menu shows; frames are counted after it.
+    const cachedAt = await until(() => game.page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r?.active ? performance.now() : 0;
+    }), { timeoutMs: 120000, what: 'the offline copy' });
+    console.log(`${label}: offline copy cached ${(cachedAt / 1000).toFixed(2)} s after navigation`);
     const withGift = await game.frames(seconds * 1000);
     console.log(`${label}: menu with the daily gift ${fps(withGift)} frames/s`);
     await game.tap(...points.giftOk);
