@@ -52,6 +52,10 @@ test('the main menu, and the exit popup from the browser\'s back button, look as
     await game.tap(...points.giftOk);
     await sleep(1500);
     assertLooksLike(await game.blocks(), wantMenu, 'the main menu');
+    // The tap was a gesture: the sound runs from here on, with the music setting as it was.
+    await until(() => game.page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'),
+      { timeoutMs: 10000, what: 'the audio running after a tap' });
+    assert.equal((await readRecord(game)).Bgm, true);
     // The back button after a first gesture: the game's back key, not a page left behind.
     const address = game.page.url();
     await game.page.evaluate(() => history.back());
@@ -150,5 +154,33 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
     } finally {
       await context.close();
     }
+  }
+});
+
+test('a second tab waits for the first, then starts with the gold the first one saved', async () => {
+  const context = await chrome.browser.createBrowserContext();
+  try {
+    const first = await Game.open(context, site.url, { viewport: phone, flags: { lang: 'en', now } });
+    await first.waitForLine(/^mainScene$/);
+    await sleep(2000);
+    await first.tap(...points.giftOk);
+    await sleep(1000);
+    const gold = (await readRecord(first)).gold;
+    assert.ok(gold > 0);
+
+    const second = await Game.open(context, site.url, { viewport: phone, flags: { lang: 'en', now } });
+    const message = () => second.page.$eval('#message', (m) => (getComputedStyle(m).display !== 'none' ? m.textContent : ''));
+    await until(message, { what: 'the second tab\'s message' });
+    assert.match(await message(), /another tab/);
+    await sleep(1500);
+    assert.equal(await second.page.evaluate(() => !!window.Module?.bwStarted), false);
+
+    await first.page.close();
+    await second.waitForLine(/^mainScene$/);
+    assert.equal(await message(), '');
+    assert.equal((await readRecord(second)).gold, gold);
+    assert.deepEqual([...first.problems, ...second.problems], []);
+  } finally {
+    await context.close();
   }
 });
