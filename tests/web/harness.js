@@ -1,6 +1,6 @@
 // The browser tests' and benchmark's shared pieces: Debian's Chromium through puppeteer-core, the site
 // served from loopback, the sample content server, touches at design coordinates and block pictures.
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, accessSync, constants } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
