@@ -84,6 +84,7 @@ test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, o
     await game.tap(...points.giftOk);
     await sleep(1000);
     const fresh = await readRecord(game);
+    assert.deepEqual(await fetchedLanguages(game), []);
     await game.tap(...points.stage1);
     await sleep(3000);
     for (const p of taps) {
@@ -182,5 +183,28 @@ test('a second tab waits for the first, then starts with the gold the first one 
     assert.deepEqual([...first.problems, ...second.problems], []);
   } finally {
     await context.close();
+  }
+});
+
+// The language packages the page fetched (res-lang-XX.*), from its resource timing.
+const fetchedLanguages = (game) => game.page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
+  .map((e) => /\/res-lang-([a-z]+)\./.exec(e.name)?.[1]).filter(Boolean))].sort());
+
+test('another language fetches its own pictures and fonts only, and its menu looks as on the desktop', async () => {
+  for (const lang of ['ja', 'th']) {
+    const want = desktopScreen(['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'], { flags: ['--lang', lang] });
+    const context = await chrome.browser.createBrowserContext();
+    try {
+      const game = await Game.open(context, site.url, { viewport: window720, flags: { lang, now } });
+      await game.waitForLine(/^mainScene$/);
+      await sleep(2000);
+      await game.tap(...points.giftOk);
+      await sleep(1500);
+      assertLooksLike(await game.blocks(), want, `the ${lang} menu`);
+      assert.deepEqual(await fetchedLanguages(game), [lang]);
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
   }
 });
