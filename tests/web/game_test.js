@@ -21,6 +21,10 @@ function answerTaps(stage) {
   return [m.startPin, ...m.answer].map((p) => [m.pinPoints[2 * p], m.pinPoints[2 * p + 1]]);
 }
 
+// The language packages the page fetched (res-lang-XX.*), from its resource timing.
+const fetchedLanguages = (game) => game.page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
+  .map((e) => /\/res-lang-([a-z]+)\./.exec(e.name)?.[1]).filter(Boolean))].sort());
+
 async function readRecord(game) {
   const text = await until(() => game.readFile(record), { what: `the record ${record}` });
   return JSON.parse(text);
@@ -185,10 +189,6 @@ test('a second tab waits for the first, then starts with the gold the first one 
     await context.close();
   }
 });
-
-// The language packages the page fetched (res-lang-XX.*), from its resource timing.
-const fetchedLanguages = (game) => game.page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
-  .map((e) => /\/res-lang-([a-z]+)\./.exec(e.name)?.[1]).filter(Boolean))].sort());
 
 test('another language fetches its own pictures and fonts only, and its menu looks as on the desktop', async () => {
   for (const lang of ['ja', 'th']) {
