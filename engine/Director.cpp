@@ -8,8 +8,14 @@
 #include "engine/Http.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 
 namespace eng {
+namespace {
+// A threadless preload's share of a frame: the menu's pictures (about 80 ms of decoding in all, the
+// largest about 11 ms) then arrive within the intro, and no frame is held up long.
+constexpr double kPreloadSliceSeconds = 0.006;
+}  // namespace
 
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
     designSize = Size(w, h);
@@ -86,6 +92,8 @@ bool Director::update(float dt) {
         transition.elapsed = 0;
     }
     getHttpClient().poll();
+    // Without threads the picture preload takes a slice of each frame.
+    TextureCache::getInstance().stepPreload(kPreloadSliceSeconds);
     Scheduler::getInstance().update(dt);
     ActionManager::getInstance().update(dt);
     if (transition.scene) {

@@ -5,11 +5,13 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
+#include <chrono>
 #include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
+#include "engine/Worker.h"
 
 namespace eng {
 namespace {
@@ -129,6 +131,10 @@ void TextureCache::preload(const std::vector<std::string>& names) {
         }
     }
     if (jobs.empty()) return;
+    if (!threadsAvailable()) {
+        steps = std::move(jobs);
+        return;
+    }
     worker = std::thread([this, jobs = std::move(jobs)] { runPreload(jobs); });
 }
 
@@ -136,35 +142,49 @@ void TextureCache::runPreload(const std::vector<Job>& jobs) {
     // From the last name back: when the game thread starts asking before the worker is through, it
     // goes the other way and decodes what the worker has not reached, instead of waiting on each.
     for (auto it = jobs.rbegin(); it != jobs.rend(); ++it) {
-        const Job& job = *it;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (stopPreload) return;
-            auto a = ahead.find(job.name);
-            if (a == ahead.end() || a->second.state != Ahead::State::Queued) continue;
-            a->second.state = Ahead::State::Decoding;
-        }
-        // Reads by full path: the resource roots are not touched off the game thread. Only WebP
-        // pictures within the size limit are decoded here; anything else is left to addImage.
-        std::string bytes;
-        DecodedPicture picture;
-        bool ok = FileUtils::getInstance().readRegularFile(job.fullPath, bytes, FileUtils::kDefaultReadCap) ==
-                  FileUtils::ReadResult::Ok;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        ok = ok && readPictureHeader(data, bytes.size()).kind == PictureHeader::Kind::WebP &&
-             pictureWithin(data, bytes.size()) && decodeWebP(data, bytes.size(), picture);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto a = ahead.find(job.name);
-            if (a == ahead.end()) continue;
-            a->second.state = ok ? Ahead::State::Ready : Ahead::State::Failed;
-            if (ok) {
-                a->second.picture = std::move(picture);
-                ++decodes;
-            }
-        }
-        aheadChanged.notify_all();
+        if (!preloadOne(*it)) return;
     }
+}
+
+void TextureCache::stepPreload(double budgetSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!steps.empty()) {
+        const Job job = std::move(steps.back());
+        steps.pop_back();
+        preloadOne(job);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds) break;
+    }
+}
+
+bool TextureCache::preloadOne(const Job& job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopPreload) return false;
+        auto a = ahead.find(job.name);
+        if (a == ahead.end() || a->second.state != Ahead::State::Queued) return true;
+        a->second.state = Ahead::State::Decoding;
+    }
+    // Reads by full path: the resource roots are not touched off the game thread. Only WebP
+    // pictures within the size limit are decoded here; anything else is left to addImage.
+    std::string bytes;
+    DecodedPicture picture;
+    bool ok = FileUtils::getInstance().readRegularFile(job.fullPath, bytes, FileUtils::kDefaultReadCap) ==
+              FileUtils::ReadResult::Ok;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    ok = ok && readPictureHeader(data, bytes.size()).kind == PictureHeader::Kind::WebP &&
+         pictureWithin(data, bytes.size()) && decodeWebP(data, bytes.size(), picture);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto a = ahead.find(job.name);
+        if (a == ahead.end()) return true;
+        a->second.state = ok ? Ahead::State::Ready : Ahead::State::Failed;
+        if (ok) {
+            a->second.picture = std::move(picture);
+            ++decodes;
+        }
+    }
+    aheadChanged.notify_all();
+    return true;
 }
 
 void TextureCache::endPreload() {
@@ -173,6 +193,7 @@ void TextureCache::endPreload() {
         stopPreload = true;
     }
     if (worker.joinable()) worker.join();
+    steps.clear();
     std::lock_guard<std::mutex> lock(mutex);
     stopPreload = false;
     ahead.clear();

@@ -88,8 +88,12 @@ public:
     // game thread is expected to ask in list order). addImage
     // takes a buffer that is ready, waits for one being decoded and decodes the others itself, so
     // what it returns never depends on how far the worker got. Names are resolved here; other kinds
-    // of picture are left to addImage. A preload still running is ended first.
+    // of picture are left to addImage. A preload still running is ended first. Without threads the
+    // pictures wait for stepPreload, which the frame loop calls.
     void preload(const std::vector<std::string>& names);
+    // Without threads: decodes preloaded pictures, last name first, until `budgetSeconds` of this
+    // frame are used (at least one picture); nothing when the preload has a thread or is done.
+    void stepPreload(double budgetSeconds);
     // Ends the preload (a picture half decoded is finished first) and drops what nobody asked for.
     void endPreload();
     // Pictures the preload decoded that addImage has not taken yet.
@@ -109,6 +113,8 @@ private:
         std::string fullPath;
     };
     void runPreload(const std::vector<Job>& jobs);
+    // Decodes one job's picture into its ahead entry; false once the preload is told to stop.
+    bool preloadOne(const Job& job);
 
     mutable std::mutex mutex;
     std::condition_variable aheadChanged;
@@ -117,6 +123,7 @@ private:
     bool stopPreload = false;                               // under mutex
     int decodes = 0;                                        // under mutex
     std::thread worker;
+    std::vector<Job> steps;  // the preload's jobs left for stepPreload (no threads); game thread only
     bool recording = false;
     std::vector<std::string> recorded;
     std::set<std::string> recordedNames;

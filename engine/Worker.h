@@ -1,5 +1,6 @@
 // Background jobs: a job runs on a thread of its own; the game thread polls it each frame and takes
-// the result there, so nothing the game owns is touched off the game thread.
+// the result there, so nothing the game owns is touched off the game thread. Where there are no
+// threads (a browser without cross-origin isolation), the job runs on the game thread at its first poll.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -17,6 +18,11 @@ namespace eng {
 void setJobsWaitWhenPolled(std::optional<bool> wait);
 bool jobsWaitWhenPolled();
 
+// Whether the engine may start threads (its jobs, the picture preload, the audio opener). False in
+// the browser build, where creating one would abort the program; tests set it to try that path.
+bool threadsAvailable();
+void setThreadsAvailable(bool available);
+
 template <class Result>
 class Job {
 public:
@@ -26,12 +32,14 @@ public:
     // A job still running when its owner goes is waited for, so its thread never outlives it.
     ~Job() { drop(); }
 
-    // Starts `work` on a new thread (after dropping any job still held). The work must use only
-    // what it owns: copies of plain data, never nodes or managers.
+    // Starts `work` on a new thread (after dropping any job still held), or leaves it for the first
+    // poll without threads. The work must use only what it owns: copies of plain data, never nodes
+    // or managers.
     void start(std::function<Result()> work) {
         drop();
         state = std::make_shared<State>();
         state->work = std::move(work);
+        if (!threadsAvailable()) return;
         try {
             thread = std::thread([s = state] { s->run(); });
         } catch (const std::system_error&) {
@@ -47,7 +55,7 @@ public:
     // when jobsWaitWhenPolled().
     std::optional<Result> poll() {
         if (!state) return std::nullopt;
-        if (!done() && !jobsWaitWhenPolled()) return std::nullopt;
+        if (!done() && !jobsWaitWhenPolled() && thread.joinable()) return std::nullopt;
         return take();
     }
     // Waits for the job and takes its result (nothing when none is pending).
@@ -74,6 +82,7 @@ private:
     };
     std::optional<Result> take() {
         if (thread.joinable()) thread.join();
+        if (!state->finished.load(std::memory_order_acquire)) state->run();  // it had no thread
         std::optional<Result> r = std::move(state->result);
         state.reset();
         return r;

@@ -2,8 +2,10 @@
 #include "game/player/Uuid.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/random.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -33,6 +35,14 @@ void get_system_time(unsigned long* t) {
 namespace {
 bool fillFromSystem(unsigned char* buf, size_t n) {
     size_t got = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto source: no getrandom there, and getentropy takes 256 bytes at most.
+    while (got < n) {
+        size_t step = n - got < 256 ? n - got : 256;
+        if (getentropy(buf + got, step) != 0) break;
+        got += step;
+    }
+#else
     while (got < n) {
         ssize_t r = getrandom(buf + got, n - got, 0);
         if (r < 0) {
@@ -41,6 +51,7 @@ bool fillFromSystem(unsigned char* buf, size_t n) {
         }
         got += static_cast<size_t>(r);
     }
+#endif
     if (got == n) return true;
     // Kernels without getrandom still have the device.
     int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);

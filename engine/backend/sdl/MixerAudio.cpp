@@ -3,7 +3,9 @@
 // sounds takes longer than the window's first frame.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -14,6 +16,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Worker.h"
 
 namespace eng {
 namespace {
@@ -33,6 +36,9 @@ thread_local bool tOnOpener = false;
 extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser's Web Audio: no ALSA, and no dlopen
+#else
     static bool done = false;
     if (done) return;
     done = true;
@@ -42,6 +48,7 @@ void silenceAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(dropAlsaMessage);
+#endif
 }
 
 // Opens the audio subsystem and the mixer's device; on failure says why and leaves SDL audio closed.
@@ -152,7 +159,8 @@ private:
     void preloadSound(Preload p) {
         {
             std::lock_guard<std::mutex> lock(queueMutex);
-            if (!openerStarted && state == State::Unopened) {
+            // Without threads the device opens in line, at the first sound.
+            if (!openerStarted && state == State::Unopened && threadsAvailable()) {
                 openerStarted = true;
                 queued.push_back(std::move(p));
                 opener = std::thread([this] { openAndLoadQueued(); });

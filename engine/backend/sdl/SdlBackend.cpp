@@ -227,6 +227,10 @@ public:
             director.noteFrameWork(std::chrono::duration<double>(presented - now).count(),
                                    std::chrono::duration<double>(presented - drawn).count(), drew);
         }
+#ifdef __EMSCRIPTEN__
+        // The browser's animation frames pace the loop; a sleep here would only block the page.
+        return;
+#endif
         // Pace to the frame interval when vsync does not, against a running deadline so that
         // oversleeping one frame is made up in the next; a frame too late starts the count anew.
         const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

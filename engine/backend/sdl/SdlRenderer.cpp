@@ -1,7 +1,9 @@
 // SDL_RenderGeometry-based drawing of transformed, tinted quads.
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +191,9 @@ bool SdlRenderer::drawLayer() {
 
 void SdlRenderer::endFrame() {
     // Freed pictures leave holes in the heap that malloc keeps unless told.
+#if defined(__GLIBC__)
     if (releasedThisFrame) malloc_trim(0);
+#endif
     releasedThisFrame = false;
 }
 

@@ -1,0 +1,150 @@
+// Engine and game set-up for the browser, and the entry points the page calls.
+#include "web/WebSession.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/FileUtils.h"
+#include "engine/Locale.h"
+#include "engine/Log.h"
+#include "engine/ViewFit.h"
+#include "engine/Worker.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/StartTarget.h"
+#include "game/platform/ContentServer.h"
+#include "web/WebPlatform.h"
+
+namespace {
+// Where the page's files land (the packages) and where IndexedDB is mounted; see web/README.md.
+constexpr const char* kResourceRoot = "/res/";
+constexpr const char* kWritableRoot = "/save/";
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kSystemFont = "fonts/system.ttf";
+constexpr const char* kSansFont = "fonts/arial.ttf";
+
+WebSession* gCurrent = nullptr;
+
+// The page's size in CSS pixels.
+eng::Size viewportSize() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("body", &w, &h);
+    const double iw = EM_ASM_DOUBLE({ return window.innerWidth; });
+    const double ih = EM_ASM_DOUBLE({ return window.innerHeight; });
+    return eng::Size(static_cast<float>(iw > 0 ? iw : w), static_cast<float>(ih > 0 ? ih : h));
+}
+}  // namespace
+
+WebSession* currentWebSession() { return gCurrent; }
+
+WebSession::WebSession(const WebOptions& o) {
+    auto& files = eng::FileUtils::getInstance();
+    files.setWritablePath(kWritableRoot);
+    files.useStandardRoots({}, kResourceRoot);
+    // A page has no system fonts: the labels' Latin face is the resource tree's sans-serif font.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::string(kResourceRoot) + kSystemFont, ec)) {
+        std::filesystem::create_symlink(std::string(kResourceRoot) + kSansFont,
+                                        std::string(kResourceRoot) + kSystemFont, ec);
+    }
+    if (o.now) eng::Clock::setVirtual(*o.now);
+    eng::AudioEngine::getInstance().setBackend(eng::makeMixerAudioBackend());
+    content::setContentServer(o.contentServer);
+    content::setPolicyServer(o.policyServer);
+    installWebPlatform(o.platform, o.lang.empty() ? std::string("en") : o.lang);
+    StartTarget::set(o.start);
+
+    eng::BackendConfig config;
+    config.windowWidth = 450;
+    config.windowHeight = 800;
+    engineBackend = eng::makeSdlBackend(config);
+    eng::Backend* b = engineBackend.get();
+    // Real time: a job's result comes when it is done, at a later frame.
+    eng::setJobsWaitWhenPolled(false);
+    app = std::make_unique<AppDelegate>([b](const std::string& name) { return b->createView(name); });
+    gCurrent = this;
+}
+
+WebSession::~WebSession() {
+    gCurrent = nullptr;
+    eng::Director::getInstance().reset();
+    uninstallWebPlatform();
+}
+
+bool WebSession::start() {
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) return false;
+    viewportChanged();
+    return true;
+}
+
+bool WebSession::frame() {
+    if (!engineBackend->pumpEvents(*app)) return false;
+    if (hidden) return true;
+    engineBackend->frame();
+    return !eng::Director::getInstance().isEnding();
+}
+
+void WebSession::viewportChanged() {
+    // The canvas is the largest 9:16 box in the page; the page's black shows around it.
+    const eng::Rect box =
+        eng::fitAspect(viewportSize(), eng::Size(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight));
+    if (box.size.width <= 0 || box.size.height <= 0) return;
+    EM_ASM(
+        {
+            var c = document.querySelector(UTF8ToString($0));
+            if (!c) return;
+            c.style.left = $1 + 'px';
+            c.style.top = $2 + 'px';
+        },
+        kCanvas, box.origin.x, box.origin.y);
+    app->applicationScreenSizeChanged(static_cast<int>(box.size.width), static_cast<int>(box.size.height));
+    eng::Director::getInstance().invalidateFrame();
+}
+
+void WebSession::visibilityChanged(bool nowHidden) {
+    if (nowHidden == hidden) return;
+    hidden = nowHidden;
+    if (hidden) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
+        eng::Director::getInstance().invalidateFrame();
+    }
+}
+
+void WebSession::back() {
+    auto& dispatcher = eng::EventDispatcher::getInstance();
+    dispatcher.keyPressed(eng::KeyCode::BACK);
+    dispatcher.keyReleased(eng::KeyCode::BACK);
+}
+
+// The page's calls into the module (exported; see web/README.md).
+extern "C" {
+// The game's language for a page: the one its address names, else the browser's first choice
+// (navigator.languages, comma-separated), mapped as the desktop maps its locale.
+EMSCRIPTEN_KEEPALIVE const char* bw_language(const char* given, const char* browser) {
+    static std::string lang;
+    const std::string g = given ? given : "";
+    std::string first = browser ? browser : "";
+    first = first.substr(0, first.find(','));
+    lang = !g.empty() ? g : eng::languageFromLocale(first);
+    return lang.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void bw_viewport_changed() {
+    if (auto* s = currentWebSession()) s->viewportChanged();
+}
+EMSCRIPTEN_KEEPALIVE void bw_visibility_changed(int hidden) {
+    if (auto* s = currentWebSession()) s->visibilityChanged(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void bw_back() {
+    if (auto* s = currentWebSession()) s->back();
+}
+}
