@@ -19,7 +19,8 @@ function buildSite(out, version) {
   writeFileSync(path.join(src, 'index.html'), `<!doctype html><meta charset="utf-8"><title>t</title>
 <script src="pwa.js"></script><script src="game.js"></script>`);
   writeFileSync(path.join(src, 'game.js'), `window.version = ${JSON.stringify(version)};
-fetch('data/pack.data').then(r => r.text()).then(t => { window.pack = t; window.dispatchEvent(new Event('brindlewick-menu')); });`);
+window.Module = {};
+fetch('data/pack.data').then(r => r.text()).then(t => { window.pack = t; window.Module.bwAllLoaded = true; });`);
   writeFileSync(path.join(src, 'data', 'pack.data'), `pack ${version} `.repeat(2000));
   const icons = path.join(process.env.BW_NATIVE_BUILD || path.join(sourceDir, 'build'), 'icons');
   execFileSync('python3', [path.join(sourceDir, 'tools/web/site.py'), '--from', path.join(sourceDir, 'web/site'),

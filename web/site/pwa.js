@@ -1,5 +1,5 @@
 // Makes the page installable and playable offline: the manifest and icon links, and the service worker,
-// registered once the game runs so that its caching does not compete with the first start.
+// registered once the game has its files so that its caching does not compete with the first start.
 (function () {
   'use strict';
   function link(rel, href) {
@@ -20,10 +20,16 @@
     asked = true;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`pwa: no offline copy (${e.message})`));
   }
-  // The page says when the game's main menu first shows; a page that never says so registers a while
-  // after it has loaded.
-  window.addEventListener('brindlewick-menu', register, { once: true });
-  window.addEventListener('load', () => setTimeout(register, 15000), { once: true });
+  // Once the page has every package the game reads (page.js sets Module.bwAllLoaded), the worker's
+  // copy mostly revalidates what the browser already holds; a page that never says so registers a
+  // while after it has loaded.
+  const started = Date.now();
+  const poll = setInterval(() => {
+    if ((window.Module && window.Module.bwAllLoaded) || Date.now() - started > 30000) {
+      clearInterval(poll);
+      register();
+    }
+  }, 250);
   // A page already controlled by a worker keeps it up to date at once.
   if (navigator.serviceWorker.controller) register();
 })();
