@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { PNG } from 'pngjs';
 import {
   fitBox, Finger, until, watchProblems, blocksOf, blockDifferences, designHeight, designWidth, sleep, sourceDir,
 } from './harness.js';
@@ -167,11 +168,19 @@ export class Game {
     }, path);
   }
 
-  // The view box's pixels, shrunk to blocks.
+  // The view box's pixels, shrunk to blocks. The page's surface as it is composed: headless Chromium
+  // composes an emulated phone's surface at one pixel per CSS pixel whatever the pixel ratio, so the
+  // box is cut out at the picture's own scale.
   async blocks() {
     const box = await this.view();
-    const png = await this.page.screenshot({ clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
-    return blocksOf(png);
+    const session = await this.page.createCDPSession();
+    const shot = await session.send('Page.captureScreenshot', { format: 'png', fromSurface: true });
+    await session.detach();
+    const png = Buffer.from(shot.data, 'base64');
+    const scale = PNG.sync.read(png).width / (await this.page.evaluate(() => window.innerWidth));
+    const blocks = blocksOf(png, { crop: { x: box.x * scale, y: box.y * scale, width: box.width * scale, height: box.height * scale } });
+    blocks.png = png;
+    return blocks;
   }
 }
 
@@ -188,8 +197,9 @@ export function desktopScreen(steps, { flags = [], nativeBuild = process.env.BW_
     writeFileSync(path.join(work, 'script.txt'), `${script}\n`);
     execFileSync(path.join(build, 'desktop/brindlewick'), ['--headless', '--writable', path.join(work, 'w'),
       '--now', String(now), ...flags, '--input-script', path.join(work, 'script.txt')], { stdio: 'pipe' });
-    const [a, b] = shots.map((s) => blocksOf(readFileSync(s)));
-    return { blocks: a, still: stillBlocks(a, b) };
+    const pngs = shots.map((s) => readFileSync(s));
+    const [a, b] = pngs.map((p) => blocksOf(p));
+    return { blocks: a, still: stillBlocks(a, b), png: pngs[0] };
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
@@ -217,6 +227,10 @@ export function assertLooksLike(got, want, what) {
   const median = d[Math.floor(d.length / 2)];
   const p97 = d[Math.floor((d.length * 97) / 100)];
   if (!(keep.length > want.still.length / 2 && median < 3 && p97 < 24)) {
-    throw new Error(`${what}: ${keep.length} still blocks of ${want.still.length}, median difference ${median.toFixed(1)}, 97th percentile ${p97.toFixed(1)}`);
+    // Both pictures kept for a person to look at.
+    const dir = mkdtempSync(path.join(tmpdir(), 'bw-web-look-'));
+    if (got.png) writeFileSync(path.join(dir, 'browser.png'), got.png);
+    writeFileSync(path.join(dir, 'desktop.png'), want.png);
+    throw new Error(`${what}: ${keep.length} still blocks of ${want.still.length}, median difference ${median.toFixed(1)}, 97th percentile ${p97.toFixed(1)} (pictures in ${dir})`);
   }
 }

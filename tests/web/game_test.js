@@ -140,7 +140,8 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
     try {
       const asked = content.requests().length;
       const game = await Game.open(context, site.url, { viewport: phone, flags: { ...flags, lang } });
-      await game.waitForLine(/IntroScene Start/);
+      // A first Korean start opens with the agreement, the others with the intro.
+      await game.waitForLine(lang === 'ko' ? /AgreeScene Start/ : /IntroScene Start/);
       if (lang === 'ko') {
         await until(() => content.requests().slice(asked).some((r) => r.startsWith('/policy_ver_check/')),
           { what: 'the policy check' });

@@ -217,14 +217,20 @@ export async function until(fn, { timeoutMs = 30000, everyMs = 100, what = 'cond
 }
 
 // A picture shrunk to cols x rows blocks, each its mean colour, so that pictures of other sizes compare.
-export function blocksOf(pngBytes, cols = 36, rows = 64) {
+// `crop` (pixels of the picture) takes one rectangle of it.
+export function blocksOf(pngBytes, { cols = 36, rows = 64, crop = null } = {}) {
   const png = PNG.sync.read(pngBytes);
+  const c = crop ?? { x: 0, y: 0, width: png.width, height: png.height };
+  const x0 = Math.round(c.x);
+  const y0 = Math.round(c.y);
+  const w = Math.min(Math.round(c.width), png.width - x0);
+  const h = Math.min(Math.round(c.height), png.height - y0);
   const sums = new Float64Array(cols * rows * 3);
   const counts = new Uint32Array(cols * rows);
-  for (let y = 0; y < png.height; y++) {
-    for (let x = 0; x < png.width; x++) {
-      const cell = Math.floor((y * rows) / png.height) * cols + Math.floor((x * cols) / png.width);
-      const p = (y * png.width + x) * 4;
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const cell = Math.floor((y * rows) / h) * cols + Math.floor((x * cols) / w);
+      const p = ((y + y0) * png.width + x + x0) * 4;
       for (let c = 0; c < 3; c++) sums[cell * 3 + c] += png.data[p + c];
       counts[cell]++;
     }
