@@ -112,7 +112,7 @@ int main() {
     }
     eng::Director::getInstance().runWithScene(MapTool::createScene());
     frames.run();
-    auto editor = UIManager::getInstance()->getMapTool();
+    auto editor = UIManager::getInstance()->getMapTool<MapTool>();
     if (!editor) {
         std::printf("the editor did not build\n");
         return 1;
@@ -219,7 +219,7 @@ int main() {
             if (check) editor->saveBtn(nullptr);
             eng::Director::getInstance().replaceScene(MapTool::createScene());
             (check ? leaveChecking : leaveIdle).push_back(frames.run(false).update);
-            editor = UIManager::getInstance()->getMapTool();
+            editor = UIManager::getInstance()->getMapTool<MapTool>();
             if (!editor) {
                 std::printf("the editor did not build\n");
                 return 1;

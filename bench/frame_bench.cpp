@@ -1,13 +1,26 @@
 // A synthetic scene of 5,000 moving sprites: its update alone (what a headless frame costs, since
 // headless frames draw nothing), and its update plus a raster by SDL's software renderer (what a
-// headless screenshot of it costs). The real screens' frames are in menu_bench.
+// headless screenshot of it costs). Then the play scene's headless frames on a small stage and on
+// the largest one, whose cost should follow the board's size as little as it can. The menu's
+// frames are in menu_bench.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "game/app/Floors.h"
+#include "game/board/GameManager.h"
+#include "game/play/GameScene.h"
+#include "game/ui/UIManager.h"
 
 using namespace eng;
 
@@ -61,6 +74,40 @@ void frames(benchmark::State& state, bool draw, bool turned) {
     d.reset();
 }
 
+// The play scene on a stage, as `--start stage:N` opens it: after its entrance, frames with the
+// board waiting for a stroke.
+void playFrames(benchmark::State& state) {
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        const std::string dir = (std::filesystem::temp_directory_path() / "bw-frame-bench").string() + "/";
+        std::filesystem::create_directories(dir);
+        eng::setLogToStderr(false);
+        eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
+        eng::FileUtils::getInstance().setWritablePath(dir);
+        eng::Clock::setVirtual(1700000000.0);
+        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+        app::connectFloors();
+        UIManager::getInstance()->getTex();
+    }
+    auto& d = Director::getInstance();
+    d.reset();
+    GameManager* gm = GameManager::getInstance();
+    gm->stageNumber = static_cast<int32_t>(state.range(0));
+    gm->gameMode = GameManager::kStageMode;
+    d.runWithScene(GameScene::createScene());
+    for (int i = 0; i < 300; ++i) {
+        eng::Clock::advance(1.0 / 60.0);
+        d.update(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        eng::Clock::advance(1.0 / 60.0);
+        d.update(1.0f / 60.0f);
+    }
+    state.counters["pins"] = static_cast<double>(gm->pinCount);
+    d.reset();
+}
+
 // Upright sprites moving (the interface's common case), and turning ones (board lines).
 void BM_SyntheticSceneScreenshotUpright(benchmark::State& state) { frames(state, true, false); }
 void BM_SyntheticSceneScreenshotTurning(benchmark::State& state) { frames(state, true, true); }
@@ -71,4 +118,6 @@ void BM_SyntheticSceneHeadlessFrame(benchmark::State& state) { frames(state, fal
 BENCHMARK(BM_SyntheticSceneScreenshotUpright)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticSceneScreenshotTurning)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticSceneHeadlessFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Stage 40 has 4 pins; stage 998, the largest, 15.
+BENCHMARK(playFrames)->Name("BM_PlaySceneHeadlessFrame")->Arg(40)->Arg(998)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

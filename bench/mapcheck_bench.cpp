@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -174,12 +175,12 @@ double threadSeconds() {
 }
 
 // Median time of one fast check, repeated until the repeats add up to at least 50 ms.
-double fastSeconds(const Board& b, puzzle::PathCheckResult& out) {
+double fastSeconds(const Board& b, puzzle::PathCheckResult& out, puzzle::SearchKind kind = puzzle::SearchKind::Fast) {
     std::vector<double> runs;
     double total = 0;
     while (total < 0.05 || runs.size() < 3) {
         auto t0 = Clock::now();
-        out = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Fast);
+        out = puzzle::mapCheck(b.n, b.table, b.lines, kind);
         double s = seconds(t0);
         runs.push_back(s);
         total += s;
@@ -360,6 +361,70 @@ Board twoWayBoard(std::mt19937& rng, int pins, int passes) {
     return b;
 }
 
+// The shortcuts on against off: the same results and the same states searched on every board that
+// both runs finished, and the flows each ran.
+struct Probe {
+    int compared = 0, differ = 0;
+    uint64_t flowsOn = 0, flowsOff = 0;
+    void add(const puzzle::PathCheckResult& on, const puzzle::PathCheckResult& off) {
+        flowsOn += on.stats.flows;
+        flowsOff += off.stats.flows;
+        if (on.aborted || off.aborted) return;
+        ++compared;
+        differ += !sameResult(on, off) || on.stats.nodes != off.stats.nodes || on.stats.cuts != off.stats.cuts ||
+                  on.stats.memoHits != off.stats.memoHits;
+    }
+    puzzle::PathCheckResult run(const Board& b) {
+        auto on = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Fast);
+        add(on, puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::FastEveryFlow));
+        return on;
+    }
+};
+
+// The editor's boards at their largest: pins on a grid of 40-unit steps, 12 across, and one line per
+// pin pair laid by a random stroke to pins up to two steps away over no other pin (a two-way line,
+// or a one-way line passed only its own way), each up to 3 passes. The stroke is the board's
+// answer, so every board is solvable. Kept when 144 to 156 pins are used.
+Board editorBoard(uint32_t seed) {
+    constexpr int kCols = 12, kRows = 14;
+    for (uint32_t k = 0;; ++k) {
+        std::mt19937 rng(seed * 104729u + k);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const double oneWay = std::uniform_real_distribution<double>(0.2, 0.8)(rng);
+        Board b;
+        b.n = kCols * kRows;
+        b.table = PinPairTable(b.n);
+        const int target = pick(400, 600);
+        int cur = pick(0, b.n - 1), made = 0;
+        for (int tries = 0; made < target && tries < target * 40; ++tries) {
+            const int dx = pick(-2, 2), dy = pick(-2, 2);
+            const int x = cur % kCols + dx, y = cur / kCols + dy;
+            if (std::gcd(std::abs(dx), std::abs(dy)) != 1 || x < 0 || x >= kCols || y < 0 || y >= kRows) continue;
+            const int nxt = y * kCols + x;
+            int& f = b.table.at(cur, nxt);
+            int& r = b.table.at(nxt, cur);
+            if (f == 0 && r == 0) {
+                f = 1;
+                if (std::uniform_real_distribution<double>(0, 1)(rng) >= oneWay) r = 1;
+            } else if (f == r && f < 3) {
+                ++f;
+                ++r;
+            } else if (f > 0 && r == 0 && f < 3) {
+                ++f;
+            } else {
+                continue;
+            }
+            ++made;
+            cur = nxt;
+        }
+        dropUnusedPins(b);
+        if (b.n >= 144 && b.n <= 156) {
+            b.kind = "editor";
+            return b;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,11 +433,14 @@ int main(int argc, char** argv) {
     // --no-reference leaves out the slow first set (and so the last line).
     const bool withReference = !(argc == 2 && std::string(argv[1]) == "--no-reference");
 
-    std::printf("set 1: %zu hard boards (seed %u; 10-25 pins, 30-90 passes), reference vs fast\n", kHardSet.size(),
-                kHardSeed);
-    std::printf("%5s %5s %5s %7s %-7s %-10s %12s %12s %12s %10s\n", "board", "seed", "pins", "passes", "kind", "result",
-                "ref states", "reference ms", "fast ms", "speedup");
-    std::vector<double> ratios;
+    Probe probe;
+    std::printf(
+        "set 1: %zu hard boards (seed %u; 10-25 pins, 30-90 passes), reference vs fast, with and without the "
+        "orientation shortcuts\n",
+        kHardSet.size(), kHardSeed);
+    std::printf("%5s %5s %5s %7s %-7s %-10s %12s %12s %12s %12s %10s %10s\n", "board", "seed", "pins", "passes", "kind",
+                "result", "ref states", "reference ms", "fast ms", "no-short ms", "speedup", "no-short");
+    std::vector<double> ratios, ratiosOff;
     int differ = 0, solvedCount = 0, skipped = 0;
     for (int k : kHardSet) {
         if (!withReference) break;
@@ -385,17 +453,20 @@ int main(int argc, char** argv) {
             ++skipped;
             continue;
         }
-        puzzle::PathCheckResult fast;
+        puzzle::PathCheckResult fast, fastOff;
         const double fastS = fastSeconds(b, fast);
-        const bool same = sameResult(ref, fast);
+        const double offS = fastSeconds(b, fastOff, puzzle::SearchKind::FastEveryFlow);
+        probe.add(fast, fastOff);
+        const bool same = sameResult(ref, fast) && sameResult(ref, fastOff);
         differ += !same;
         solvedCount += ref.ok;
         const double ratio = refS / fastS;
         ratios.push_back(ratio);
-        std::printf("%5zu %5d %5d %7d %-7s %-10s %12llu %12.3f %12.4f %9.1fx%s\n", ratios.size(), k, b.n, b.passes,
-                    b.kind.c_str(), ref.ok ? "solved" : ref.checkMessage.c_str(),
-                    static_cast<unsigned long long>(ref.stats.nodes), refS * 1e3, fastS * 1e3, ratio,
-                    same ? "" : "  ANSWERS DIFFER");
+        ratiosOff.push_back(refS / offS);
+        std::printf("%5zu %5d %5d %7d %-7s %-10s %12llu %12.3f %12.4f %12.4f %9.1fx %9.1fx%s\n", ratios.size(), k, b.n,
+                    b.passes, b.kind.c_str(), ref.ok ? "solved" : ref.checkMessage.c_str(),
+                    static_cast<unsigned long long>(ref.stats.nodes), refS * 1e3, fastS * 1e3, offS * 1e3, ratio,
+                    refS / offS, same ? "" : "  ANSWERS DIFFER");
         std::fflush(stdout);
     }
     std::printf("(%zu measured, %d solved, %d past the reference budget)\n\n", ratios.size(), solvedCount, skipped);
@@ -423,6 +494,7 @@ int main(int argc, char** argv) {
         auto t0 = Clock::now();
         auto r = puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::Fast);
         const double s = seconds(t0);
+        probe.add(r, puzzle::mapCheck(b.n, b.table, b.lines, puzzle::SearchKind::FastEveryFlow));
         solved += r.ok;
         sum += s;
         if (s > worst) {
@@ -448,6 +520,7 @@ int main(int argc, char** argv) {
             puzzle::PathCheckResult r;
             times.push_back(medianSeconds([&] { r = puzzle::mapCheck(b.n, b.table, b.lines); }));
             worstShipped = std::max(worstShipped, times.back());
+            probe.run(b);
             refused += r.aborted;
             ok += r.ok;
             maxPins = std::max(maxPins, b.n);
@@ -471,48 +544,100 @@ int main(int argc, char** argv) {
     std::printf("\n");
 
     // Boards built around one-way pairs whose counts meet: a forced order of passes, 20 to 64 pins,
-    // solvable and not. Each is checked once, as the editor would.
-    constexpr int kHardBoards = 200;
-    std::vector<double> hardTimes;
-    double hardWorst = 0, hardWorstWall = 0;
-    int hardRefused = 0, hardSolved = 0, hardWorstPins = 0, hardWorstPasses = 0, hardWorstSeed = 0;
-    for (int seed = 0; seed < kHardBoards; ++seed) {
-        hardboards::Board b = hardboards::make(static_cast<uint32_t>(seed), 20, 64, 2, 9);
-        auto t0 = Clock::now();
-        const double c0 = threadSeconds();
-        auto r = puzzle::mapCheck(b.n, b.table, b.lines);
-        const double s = threadSeconds() - c0;
-        hardWorstWall = std::max(hardWorstWall, seconds(t0));
-        hardTimes.push_back(s);
-        hardRefused += r.aborted;
-        hardSolved += r.ok;
-        if (s > hardWorst) {
-            hardWorst = s;
-            hardWorstPins = b.n;
-            hardWorstPasses = b.passes;
-            hardWorstSeed = seed;
+    // solvable and not. Each is checked once, as the editor would, with the shortcuts and without.
+    // A refused check has spent the whole budget, so its time is what the budget costs.
+    struct Family {
+        std::vector<double> answered, refusedTimes;
+        int refused = 0, solved = 0, worstSeed = -1, worstPins = 0, worstPasses = 0;
+        double worst = 0, total = 0;
+        void add(int seed, const Board& b, const puzzle::PathCheckResult& r, double s) {
+            total += s;
+            refused += r.aborted;
+            solved += r.ok;
+            (r.aborted ? refusedTimes : answered).push_back(s);
+            if (!r.aborted && s > worst) {
+                worst = s;
+                worstSeed = seed;
+                worstPins = b.n;
+                worstPasses = b.passes;
+            }
         }
+    };
+    auto timed = [](const Board& b, puzzle::SearchKind kind, double& s) {
+        const double c0 = threadSeconds();
+        auto r = puzzle::mapCheck(b.n, b.table, b.lines, kind);
+        s = threadSeconds() - c0;
+        return r;
+    };
+    constexpr int kHardBoards = 200;
+    Family hardOn, hardOff;
+    for (int seed = 0; seed < kHardBoards; ++seed) {
+        const hardboards::Board h = hardboards::make(static_cast<uint32_t>(seed), 20, 64, 2, 9);
+        Board b;
+        b.n = h.n;
+        b.table = h.table;
+        b.lines = h.lines;
+        b.passes = h.passes;
+        double on = 0, off = 0;
+        const auto rOn = timed(b, puzzle::SearchKind::Fast, on);
+        const auto rOff = timed(b, puzzle::SearchKind::FastEveryFlow, off);
+        probe.add(rOn, rOff);
+        hardOn.add(seed, b, rOn, on);
+        hardOff.add(seed, b, rOff, off);
+    }
+    const double budgetTime = median(hardOn.refusedTimes);
+    std::printf(
+        "hard boards (seeds 0-%d; 20-64 pins): %d solved, %d No Root or odd, %d refused as too hard to check "
+        "(without the shortcuts: %d refused); worst answered seed %d (%d pins, %d passes)\n",
+        kHardBoards - 1, hardOn.solved, kHardBoards - hardOn.solved - hardOn.refused, hardOn.refused, hardOff.refused,
+        hardOn.worstSeed, hardOn.worstPins, hardOn.worstPasses);
+    std::printf("mapcheck budget: %llu steps take %.2f ms (median of the %zu refused hard boards; time of one core)\n",
+                static_cast<unsigned long long>(puzzle::kCheckWorkBudget), budgetTime * 1e3,
+                hardOn.refusedTimes.size());
+    std::printf(
+        "mapcheck worst answered: %.2f ms on %d hard boards (median %.2f ms; time of one core), %s the budget's "
+        "%.2f ms\n",
+        hardOn.worst * 1e3, kHardBoards, median(hardOn.answered) * 1e3,
+        hardOn.refusedTimes.empty()  ? "no refused board to time"
+        : hardOn.worst <= budgetTime ? "within"
+                                     : "PAST",
+        budgetTime * 1e3);
+
+    // The editor family at its largest, once each as the editor would check it.
+    constexpr int kEditorBoards = 160;
+    Family editorOn, editorOff;
+    int editorMinPins = 1000, editorMaxPins = 0;
+    for (int seed = 0; seed < kEditorBoards; ++seed) {
+        const Board b = editorBoard(static_cast<uint32_t>(seed));
+        editorMinPins = std::min(editorMinPins, b.n);
+        editorMaxPins = std::max(editorMaxPins, b.n);
+        double on = 0, off = 0;
+        const auto rOn = timed(b, puzzle::SearchKind::Fast, on);
+        const auto rOff = timed(b, puzzle::SearchKind::FastEveryFlow, off);
+        probe.add(rOn, rOff);
+        editorOn.add(seed, b, rOn, on);
+        editorOff.add(seed, b, rOff, off);
     }
     std::printf(
-        "hard boards (seeds 0-%d; 20-64 pins): %d solved, %d No Root or odd, %d refused as too hard to check; "
-        "worst seed %d (%d pins, %d passes); worst wall-clock time %.2f ms\n",
-        kHardBoards - 1, hardSolved, kHardBoards - hardSolved - hardRefused, hardRefused, hardWorstSeed, hardWorstPins,
-        hardWorstPasses, hardWorstWall * 1e3);
-    std::printf("mapcheck worst: %.2f ms on %d hard boards (median %.2f ms; time of one core)\n", hardWorst * 1e3,
-                kHardBoards, median(hardTimes) * 1e3);
+        "oversized editor boards (%d, %d-%d pins on 40-unit steps): %d refused as too hard to check, %d solved, "
+        "%.0f ms in all; without the shortcuts %d refused, %.0f ms (time of one core)\n",
+        kEditorBoards, editorMinPins, editorMaxPins, editorOn.refused, editorOn.solved, editorOn.total * 1e3,
+        editorOff.refused, editorOff.total * 1e3);
+    std::printf(
+        "mapcheck shortcuts probe: %d boards finished both ways, %s; flows run %llu with the shortcuts, %llu "
+        "without\n",
+        probe.compared, probe.differ == 0 ? "results and states searched identical" : "RESULTS OR STATES DIFFER",
+        static_cast<unsigned long long>(probe.flowsOn), static_cast<unsigned long long>(probe.flowsOff));
+    if (probe.differ != 0) return 1;
 
     if (!withReference) return 0;
     if (ratios.empty()) {
         std::printf("mapcheck speedup over reference: no boards measured\n");
         return 1;
     }
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t m = sorted.size();
-    const double median = m % 2 ? sorted[m / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2;
-    if (differ == 0)
-        std::printf("mapcheck speedup over reference: %.1fx on %zu boards (answers identical)\n", median, m);
-    else
-        std::printf("mapcheck speedup over reference: %.1fx on %zu boards (answers differ on %d)\n", median, m, differ);
+    const double withShortcuts = median(ratios), without = median(ratiosOff);
+    std::printf("mapcheck speedup over reference: %.1fx on %zu boards with the shortcuts, %.1fx without (%.2fx), %s\n",
+                withShortcuts, ratios.size(), without, without > 0 ? withShortcuts / without : 0.0,
+                differ == 0 ? "answers identical" : "ANSWERS DIFFER");
     return differ == 0 ? 0 : 1;
 }

@@ -1,9 +1,6 @@
 // Desktop platform side: the call log, the queries, and the consent process.
 #include "desktop/DesktopPlatform.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cstdlib>
 
 #include "engine/Director.h"
@@ -29,24 +26,7 @@ std::string textArg(const eng::PlatformArgs& a, size_t i) {
 }  // namespace
 
 std::string platformCallJson(const std::string& method, const eng::PlatformArgs& args) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
-    json.StartArray();
-    json.String(method.data(), static_cast<rapidjson::SizeType>(method.size()));
-    for (const auto& a : args) {
-        if (auto* i = std::get_if<int32_t>(&a))
-            json.Int(*i);
-        else if (auto* l = std::get_if<int64_t>(&a))
-            json.Int64(*l);
-        else if (auto* b = std::get_if<bool>(&a))
-            json.Bool(*b);
-        else if (auto* s = std::get_if<std::string>(&a))
-            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
-        else
-            json.Null();
-    }
-    json.EndArray();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return eng::platformCallJson({method}, args);
 }
 
 DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c)) {

@@ -20,6 +20,7 @@
 #include "engine/Texture.h"
 #include "engine/Worker.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Floors.h"
 #include "game/app/StartTarget.h"
 #include "game/platform/ContentServer.h"
 
@@ -76,6 +77,8 @@ GameSession::GameSession(const Options& o) {
 }
 
 bool GameSession::start() {
+    // Each front end wires the floors itself, before the first scene is built.
+    app::connectFloors();
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return false;
     startDesktopMore();

@@ -1,27 +1,30 @@
 // The game-facing audio engine and the recording backend used when there is no sound device.
 #include "engine/Audio.h"
 
+#include <utility>
+
 #include "engine/FileUtils.h"
 
 namespace eng {
 
-void RecordingAudioBackend::preload(const std::string& fullPath) { events.push_back({"preload", fullPath, false}); }
-
-void RecordingAudioBackend::preloadMusic(const std::string& fullPath) {
-    events.push_back({"preloadMusic", fullPath, false});
+void RecordingAudioBackend::record(Event e) {
+    if (events.size() >= kKeptEvents) events.pop_front();
+    events.push_back(std::move(e));
 }
 
-void RecordingAudioBackend::playMusic(const std::string& fullPath, bool loop) {
-    events.push_back({"music", fullPath, loop});
-}
+void RecordingAudioBackend::preload(const std::string& fullPath) { record({"preload", fullPath, false}); }
 
-void RecordingAudioBackend::stopMusic(bool release) { events.push_back({"stopMusic", "", false}); }
+void RecordingAudioBackend::preloadMusic(const std::string& fullPath) { record({"preloadMusic", fullPath, false}); }
+
+void RecordingAudioBackend::playMusic(const std::string& fullPath, bool loop) { record({"music", fullPath, loop}); }
+
+void RecordingAudioBackend::stopMusic(bool release) { record({"stopMusic", "", false}); }
 
 void RecordingAudioBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) {
-    events.push_back({"effect", fullPath, loop});
+    record({"effect", fullPath, loop});
 }
 
-void RecordingAudioBackend::unloadEffect(const std::string& fullPath) { events.push_back({"unload", fullPath, false}); }
+void RecordingAudioBackend::unloadEffect(const std::string& fullPath) { record({"unload", fullPath, false}); }
 
 namespace {
 // "" when the name leads to no file, so a missing sound never reaches the backend.

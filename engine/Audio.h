@@ -1,5 +1,6 @@
 // Audio: preload, looped music, effects with pitch/pan/gain, unload; a backend does the playing.
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ public:
     void stopMusic(bool release) override;
     void playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void unloadEffect(const std::string& fullPath) override;
-    std::vector<Event> events;
+    // The latest calls, oldest first; past kKeptEvents the oldest go, so a long headless run (where
+    // this backend stands in for the device) holds no more than that.
+    static constexpr size_t kKeptEvents = 1000;
+    std::deque<Event> events;
+
+private:
+    void record(Event e);
 };
 
 // SDL2_mixer; silently does nothing when no audio device can be opened.

@@ -300,6 +300,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         error = std::strerror(syncErr);
         return false;
     }
+    if (changed) changed(fullPath);
     return true;
 }
 
@@ -310,6 +311,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
         error = std::strerror(errno);
         return false;
     }
+    if (changed) changed(fullPath);
     return true;
 }
 
@@ -320,7 +322,12 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
         error = std::strerror(errno);
         return false;
     }
+    if (changed) changed(newPath);
     return true;
+}
+
+void FileUtils::setChangeListener(std::function<void(const std::string& fullPath)> listener) {
+    changed = std::move(listener);
 }
 
 bool FileUtils::createDirectory(const std::string& fullPath) {

@@ -1,6 +1,7 @@
 // File access: resource roots searched in order, the writable directory, atomic writes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     bool renameFile(const std::string& oldPath, const std::string& newPath);
     bool createDirectory(const std::string& fullPath);
     const std::string& lastError() const { return error; }
+    // Told the path after each write, removal or rename that succeeded (the browser build copies the
+    // writable folder to its lasting store then); none by default.
+    void setChangeListener(std::function<void(const std::string& fullPath)> listener);
 
 private:
     FileUtils();
@@ -69,6 +73,7 @@ private:
     std::string readOnlyRoot;  // resolved, with '/'; "" when none
     std::string writable;
     std::string error;
+    std::function<void(const std::string&)> changed;
 };
 
 }  // namespace eng

@@ -1,7 +1,24 @@
 // The HTTP client in use, the stand-in that fails every request, and the table-driven fake.
 #include "engine/Http.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace eng {
+
+bool isHttpsUrl(const std::string& url) {
+    static const std::string scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    // Control characters and spaces never belong in a URL; curl would reject some, not all.
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
 namespace {
 
 // Used while no client is set, so the game never meets a null client; every request fails.

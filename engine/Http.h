@@ -45,6 +45,9 @@ public:
     virtual int inFlight() const = 0;
 };
 
+// An https:// address with no space or control character in it: the only kind a client fetches.
+bool isHttpsUrl(const std::string& url);
+
 // The client the game uses; none set means requests fail at once (delivered on the next poll).
 void setHttpClient(std::shared_ptr<HttpClient> client);
 HttpClient& getHttpClient();

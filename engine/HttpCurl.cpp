@@ -16,19 +16,6 @@
 namespace eng {
 namespace {
 
-bool isHttpsUrl(const std::string& url) {
-    static const std::string scheme = "https://";
-    if (url.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    }
-    // Control characters and spaces never belong in a URL; curl would reject some, not all.
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
-
 struct Transfer {
     HttpRequest request;
     HttpCallback done;

@@ -1,7 +1,31 @@
-// The platform channel in use and the in-process table implementation.
+// The platform channel in use, the in-process table implementation, and the calls' JSON form.
 #include "engine/PlatformCall.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace eng {
+
+std::string platformCallJson(const std::vector<std::string>& leading, const PlatformArgs& args) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.StartArray();
+    for (const std::string& text : leading) json.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    for (const auto& a : args) {
+        if (auto* i = std::get_if<int32_t>(&a))
+            json.Int(*i);
+        else if (auto* l = std::get_if<int64_t>(&a))
+            json.Int64(*l);
+        else if (auto* b = std::get_if<bool>(&a))
+            json.Bool(*b);
+        else if (auto* s = std::get_if<std::string>(&a))
+            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
+        else
+            json.Null();
+    }
+    json.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
 namespace {
 std::shared_ptr<PlatformChannel> gChannel;
 

@@ -360,10 +360,33 @@ void SkeletonAnimation::update(float dt) {
         time = std::fmod(time, duration);
     else
         time = std::min(time, duration);
-    applyPose();
+    if (partsShown())
+        applyPose();
+    else
+        posePending = true;
+}
+
+// Whether any opacity reaches the parts: every node up to the root visible and none of the
+// opacities that cascade down to them at 0. Only a guess at what a draw shows; visit() poses
+// whatever is still behind before drawing.
+bool SkeletonAnimation::partsShown() const {
+    unsigned o = cascadeOpacity ? opacity : 255;
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+        if (n != this && n->isCascadeOpacityEnabled()) o = o * n->getOpacity() / 255;
+    }
+    return o > 0;
+}
+
+void SkeletonAnimation::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
+                              Color3B parentColor) {
+    const unsigned own = unsigned(opacity) * parentOpacity / 255;
+    if (posePending && visible && (cascadeOpacity ? own : parentOpacity) > 0) applyPose();
+    Node::visit(renderer, parentTransform, parentOpacity, parentColor);
 }
 
 std::shared_ptr<Sprite> SkeletonAnimation::getPart(const std::string& name) const {
+    if (posePending) applyPose();
     for (const auto& p : parts)
         if (p->getName() == name) return p;
     return nullptr;
@@ -375,16 +398,10 @@ void SkeletonAnimation::onEnter() {
     schedule([this](float dt) { update(dt); }, 0.0f, kScheduleKey);
 }
 
-void SkeletonAnimation::applyPose() {
+void SkeletonAnimation::applyPose() const {
+    posePending = false;
     if (!data) return;
-    struct Pose {
-        Vec2 position;
-        float rotation, alpha;
-        Vec2 scale;
-        int region;
-    };
-    std::vector<Pose> pose;
-    pose.reserve(data->parts.size());
+    pose.clear();
     for (const PartDef& p : data->parts) pose.push_back({p.position, p.rotation, p.alpha, p.scale, p.region});
     if (current >= 0) {
         for (const Timeline& tl : data->animations[static_cast<size_t>(current)].timelines) {

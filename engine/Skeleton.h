@@ -35,19 +35,32 @@ public:
     float getAnimationDuration() const;
     // True once a non-looping animation has reached its last frame.
     bool isComplete() const;
-    // Advances the current animation; the node's per-frame schedule calls it while running.
+    // Advances the current animation; the node's per-frame schedule calls it while running. While
+    // no opacity reaches the parts (a hidden pin's selection loop) they are posed only when next
+    // drawn or asked for.
     void update(float dt);
-    // The sprite showing a part (tests and effects that follow a part); nullptr if unknown.
+    // The sprite showing a part (tests and effects that follow a part), posed; nullptr if unknown.
     std::shared_ptr<Sprite> getPart(const std::string& name) const;
 
     void onEnter() override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
+               Color3B parentColor) override;
 
 private:
-    void applyPose();
+    struct Pose {
+        Vec2 position;
+        float rotation, alpha;
+        Vec2 scale;
+        int region;
+    };
+    void applyPose() const;
+    bool partsShown() const;
 
     std::shared_ptr<const SkeletonData> data;
     std::vector<std::shared_ptr<Sprite>> parts;
-    std::vector<int> shownRegion;
+    mutable std::vector<int> shownRegion;
+    mutable std::vector<Pose> pose;    // applyPose's scratch, kept so a frame allocates nothing
+    mutable bool posePending = false;  // the parts show an earlier time than `time`
     float scale = 1.0f;
     int current = -1;
     bool looping = false;

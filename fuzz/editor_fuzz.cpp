@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         releaseAll();
         eng::Director::getInstance().runWithScene(MapTool::createScene());
         frames(1);
-        return UIManager::getInstance()->getMapTool();
+        return UIManager::getInstance()->getMapTool<MapTool>();
     }();
     if (!editor) __builtin_trap();
     editor->busy = 0;

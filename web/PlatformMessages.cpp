@@ -2,8 +2,6 @@
 #include "web/PlatformMessages.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <climits>
 #include <cstring>
@@ -28,26 +26,7 @@ char returnType(const std::string& signature) {
 
 std::string encodeCall(const std::string& cls, const std::string& method, const std::string& signature,
                        const eng::PlatformArgs& args) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
-    json.StartArray();
-    for (const std::string* s : {&cls, &method, &signature}) {
-        json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
-    }
-    for (const auto& a : args) {
-        if (auto* i = std::get_if<int32_t>(&a))
-            json.Int(*i);
-        else if (auto* l = std::get_if<int64_t>(&a))
-            json.Int64(*l);
-        else if (auto* b = std::get_if<bool>(&a))
-            json.Bool(*b);
-        else if (auto* s = std::get_if<std::string>(&a))
-            json.String(s->data(), static_cast<rapidjson::SizeType>(s->size()));
-        else
-            json.Null();
-    }
-    json.EndArray();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return eng::platformCallJson({cls, method, signature}, args);
 }
 
 std::optional<eng::PlatformValue> decodeResult(const std::string& signature, const std::string& text) {

@@ -53,6 +53,12 @@ bool parseWebOptions(const std::vector<std::string>& args, WebOptions& out, std:
                 return false;
             }
             out.platform = value;
+        } else if (name == "--renderer") {
+            if (value != "software" && value != "gl") {
+                error = "--renderer takes software or gl, not " + value;
+                return false;
+            }
+            out.renderer = value;
         } else if (name == "--content-server" || name == "--policy-server") {
             if (!validServer(value)) {
                 error = name + " takes an https:// address, not " + value;

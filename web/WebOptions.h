@@ -11,6 +11,7 @@ struct WebOptions {
     std::string platform = "sandbox";  // sandbox | quiet | none
     std::string contentServer;         // https://host[:port]; "" = nothing is fetched
     std::string policyServer;
+    std::string renderer = "software";  // software | gl (WebGL)
 };
 
 // Reads "--name value" pairs (the page turns its query string into them); false with `error` set on

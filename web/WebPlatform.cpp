@@ -16,28 +16,10 @@
 namespace {
 constexpr const char* kScheduleKey = "web-platform";
 
-// window.BrindlewickPlatform.call(json): a JSON text, or null when platform.js has no such method.
-EM_JS(char*, bw_js_platform_call, (const char* json), {
-    var p = window.BrindlewickPlatform;
-    var answer = p && p.call ? p.call(JSON.parse(UTF8ToString(json))) : null;
-    if (answer == = null || answer == = undefined) return 0;
-    var text = JSON.stringify({value : answer.value == = undefined ? null : answer.value});
-    var size = lengthBytesUTF8(text) + 1;
-    var out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
-});
-
-EM_JS(void, bw_js_platform_start, (const char* mode, const char* lang, const char* version), {
-    var p = window.BrindlewickPlatform;
-    if (!p || !p.start) return;
-    p.start({
-        mode : UTF8ToString(mode),
-        lang : UTF8ToString(lang),
-        version : UTF8ToString(version),
-        send : function(message) { Module.ccall('bw_platform_receive', null, ['string'], [JSON.stringify(message)]); }
-});
-});
+// web/js/20-platform.js: the call's answer as a JSON text in memory the caller frees, or null.
+EM_JS(char*, bw_js_platform_call, (const char* json), { return Module.bwPlatformCall(UTF8ToString(json)); });
+EM_JS(void, bw_js_platform_start, (const char* mode, const char* lang, const char* version),
+      { Module.bwPlatformStart(UTF8ToString(mode), UTF8ToString(lang), UTF8ToString(version)); });
 
 class WebPlatformChannel : public eng::PlatformChannel {
 public:

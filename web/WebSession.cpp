@@ -1,9 +1,11 @@
 // Engine and game set-up for the browser, and the entry points the page calls.
 #include "web/WebSession.h"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -18,8 +20,10 @@
 #include "engine/ViewFit.h"
 #include "engine/Worker.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Floors.h"
 #include "game/app/StartTarget.h"
 #include "game/platform/ContentServer.h"
+#include "web/WebHttp.h"
 #include "web/WebPlatform.h"
 
 namespace {
@@ -47,6 +51,10 @@ WebSession* currentWebSession() { return gCurrent; }
 WebSession::WebSession(const WebOptions& o) {
     auto& files = eng::FileUtils::getInstance();
     files.setWritablePath(kWritableRoot);
+    // Each whole write (temp file, rename) in the writable folder goes on to IndexedDB.
+    files.setChangeListener([](const std::string& path) {
+        if (path.rfind(kWritableRoot, 0) == 0) EM_ASM({ Module.bwSyncRecord(); });
+    });
     files.useStandardRoots({}, kResourceRoot);
     // A page has no system fonts: the labels' Latin face is the resource tree's sans-serif font.
     std::error_code ec;
@@ -58,9 +66,13 @@ WebSession::WebSession(const WebOptions& o) {
     eng::AudioEngine::getInstance().setBackend(eng::makeMixerAudioBackend());
     content::setContentServer(o.contentServer);
     content::setPolicyServer(o.policyServer);
+    eng::setHttpClient(makeFetchHttpClient());
     installWebPlatform(o.platform, o.lang.empty() ? std::string("en") : o.lang);
     StartTarget::set(o.start);
 
+    // SDL's software renderer by choice: on a machine without a GPU (SwiftShader's WebGL) it holds 60
+    // frames a second where WebGL drops to 30 on a busy screen; ?renderer=gl asks for WebGL.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderer == "gl" ? "opengles2" : "software");
     eng::BackendConfig config;
     config.windowWidth = 450;
     config.windowHeight = 800;
@@ -76,9 +88,13 @@ WebSession::~WebSession() {
     gCurrent = nullptr;
     eng::Director::getInstance().reset();
     uninstallWebPlatform();
+    eng::setHttpClient(nullptr);
+    eng::FileUtils::getInstance().setChangeListener(nullptr);
 }
 
 bool WebSession::start() {
+    // Each front end wires the floors itself, before the first scene is built.
+    app::connectFloors();
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return false;
     viewportChanged();
@@ -143,6 +159,20 @@ EMSCRIPTEN_KEEPALIVE void bw_viewport_changed() {
 }
 EMSCRIPTEN_KEEPALIVE void bw_visibility_changed(int hidden) {
     if (auto* s = currentWebSession()) s->visibilityChanged(hidden != 0);
+}
+// The frames' cost so far as JSON (the benchmarks read it): frames run and drawn, the mean and worst
+// work of one (update, draw and present), in milliseconds. A non-zero `reset` starts the count anew.
+EMSCRIPTEN_KEEPALIVE const char* bw_frame_work(int reset) {
+    static std::string text;
+    auto& director = eng::Director::getInstance();
+    const auto& w = director.getFrameWork();
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "{\"frames\":%llu,\"drawn\":%llu,\"meanMs\":%.2f,\"worstMs\":%.2f}",
+                  static_cast<unsigned long long>(w.frames), static_cast<unsigned long long>(w.drawnFrames),
+                  w.frames ? 1000.0 * w.totalSeconds / static_cast<double>(w.frames) : 0.0, 1000.0 * w.worstSeconds);
+    text = buf;
+    if (reset) director.resetFrameWork();
+    return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void bw_back() {
     if (auto* s = currentWebSession()) s->back();

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
-#include "game/app/Floors.h"
 #include "game/app/IntroScene.h"
 #include "game/board/SoundManager.h"
 #include "game/platform/Adapter.h"
@@ -26,7 +25,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = eng::Director::getInstance();
     eng::GLView* view = director.getOpenGLView();
 
-    app::connectFloors();
     // Loaded before anything is drawn, so later steps can read the player's settings.
     PlayerInfo::getInstance();
 

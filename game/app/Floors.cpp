@@ -17,7 +17,7 @@
 namespace app {
 namespace {
 
-bool mainMenuOnScreen() { return GameManager::getInstance()->sceneCode == GameManager::kMainSceneCode; }
+bool mainMenuOnScreen() { return flow::onScreen(flow::SceneId::MainMenu); }
 
 void connectSceneFlow() {
     flow::setSceneMaker(flow::SceneId::Intro, [] { return IntroScene::createScene(); });
@@ -25,6 +25,13 @@ void connectSceneFlow() {
     flow::setSceneMaker(flow::SceneId::Play, [] { return GameScene::createScene(); });
     flow::setSceneMaker(flow::SceneId::MapTool, [] { return MapTool::createScene(); });
     flow::setSceneMaker(flow::SceneId::More, [] { return MoreScene::createScene(); });
+    // The interface manager registers each scene as the type whose controls its buttons call.
+    flow::setEnterListener([](flow::SceneId id, const std::shared_ptr<eng::Node>& node) {
+        UIManager* ui = UIManager::getInstance();
+        if (id == flow::SceneId::MainMenu) ui->setMainScene(std::static_pointer_cast<MainScene>(node));
+        if (id == flow::SceneId::Play) ui->setInGameScene(std::static_pointer_cast<GameScene>(node));
+        if (id == flow::SceneId::MapTool) ui->setMapToolScene(std::static_pointer_cast<MapTool>(node));
+    });
 }
 
 void connectPlayerScreens() {
@@ -32,16 +39,15 @@ void connectPlayerScreens() {
     s.notEnoughGoldText = [] { return UIManager::getInstance()->getText(UIManager::kTextNotEnoughGold); };
     s.goldLabelChanged = [] {
         UIManager* ui = UIManager::getInstance();
-        int code = GameManager::getInstance()->sceneCode;
-        if (ui->hasMainScene() && code == GameManager::kMainSceneCode) {
+        if (flow::onScreen(flow::SceneId::MainMenu)) {
             ui->changeMainGoldLabel();
-        } else if (ui->hasInGameScene() && code == GameManager::kGameSceneCode) {
+        } else if (flow::onScreen(flow::SceneId::Play)) {
             ui->changeInGameGoldLabel();
         }
     };
     s.rewardPopupOpened = [](int amount) {
         if (!mainMenuOnScreen()) return;
-        if (auto scene = GameManager::getInstance()->mainScene.lock()) scene->openRewardPopUp(amount);
+        if (auto scene = GameManager::getInstance()->getMainScene<MainScene>()) scene->openRewardPopUp(amount);
     };
     s.goldPurchased = [] { SoundManager::getInstance()->onEffect(SoundManager::kPurchaseEffect); };
     s.recordRestored = [] {

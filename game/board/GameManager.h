@@ -14,10 +14,6 @@
 #include "game/puzzle/board.h"
 #include "game/puzzle/path_check.h"
 
-class GameScene;
-class MapTool;
-class MainScene;
-
 // What the map reader returns.
 struct StageMap {
     int32_t stageNumber = puzzle::kNone;  // -999 when the file did not parse
@@ -60,17 +56,20 @@ public:
     // Deletes a round's file in the write root; later rounds move down one.
     bool deleteFile(int32_t stage, int32_t round);
 
-    // ---- scenes register themselves when built; the references do not keep them alive ----
+    // ---- scenes register through flow::enter when built; the references do not keep them alive ----
+    // The caller names the scene's type; null when the scene is gone or of another type.
     template <class Scene>
-    void setGameScene(const std::shared_ptr<Scene>& scene) {
-        gameScene = scene;
-        gameSceneNode = scene;
+    std::shared_ptr<Scene> getGameScene() const {
+        return std::dynamic_pointer_cast<Scene>(gameScene.lock());
     }
-    void setMapTool(const std::shared_ptr<MapTool>& scene) { mapTool = scene; }
-    void setMainScene(const std::shared_ptr<MainScene>& scene) { mainScene = scene; }
-    std::shared_ptr<GameScene> getGameScene() const { return gameScene.lock(); }
-    std::shared_ptr<MapTool> getMapTool() const { return mapTool.lock(); }
-    std::shared_ptr<MainScene> getMainScene() const { return mainScene.lock(); }
+    template <class Scene>
+    std::shared_ptr<Scene> getMapTool() const {
+        return std::dynamic_pointer_cast<Scene>(mapTool.lock());
+    }
+    template <class Scene>
+    std::shared_ptr<Scene> getMainScene() const {
+        return std::dynamic_pointer_cast<Scene>(mainScene.lock());
+    }
 
     // ---- path check ----
     // Whether the board can be drawn in one stroke; fills hintStartPin, hintEndPin, allLineNumber
@@ -116,11 +115,9 @@ public:
     std::string getFileLangugeName(int kind, const std::string& base);
 
     // ---- fields ----
-    std::weak_ptr<GameScene> gameScene;
-    // The same play scene as a node, for pausing it.
-    std::weak_ptr<eng::Node> gameSceneNode;
-    std::weak_ptr<MapTool> mapTool;
-    std::weak_ptr<MainScene> mainScene;
+    std::weak_ptr<eng::Node> gameScene;
+    std::weak_ptr<eng::Node> mapTool;
+    std::weak_ptr<eng::Node> mainScene;
     int32_t stageNumber = 0;
     int32_t gameMode = 0;
     bool answerReady = false;

@@ -3,6 +3,7 @@
 
 #include "engine/Clock.h"
 #include "game/board/GameManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/platform/Adapter.h"
 
 namespace {
@@ -38,8 +39,8 @@ void GameManager::showAdmob(bool banner, bool popupAd) {
 }
 
 void GameManager::pauseGame() {
-    if (sceneCode != kGameSceneCode) return;
-    auto scene = gameSceneNode.lock();
+    if (!flow::onScreen(flow::SceneId::Play)) return;
+    auto scene = gameScene.lock();
     if (scene && scene->isRunning()) scene->pause();
 }
 

@@ -43,8 +43,7 @@ bool MapTool::init() {
     auto me = std::static_pointer_cast<MapTool>(shared_from_this());
     UIManager* ui = UIManager::getInstance();
     ui->mapToolReleaseUI();
-    GameManager::getInstance()->setMapTool(me);
-    ui->setMapToolScene(me);
+    flow::enter(flow::SceneId::MapTool, me);
     SpriteManager::getInstance()->mapToolSceneLoadSprite();
 
     hitRect = eng::Rect();

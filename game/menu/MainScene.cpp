@@ -64,13 +64,11 @@ bool MainScene::init() {
     popupState = kNoPopup;
     auto self = std::static_pointer_cast<MainScene>(shared_from_this());
     GameManager* gm = GameManager::getInstance();
-    gm->setMainScene(self);
-    ui->setMainScene(self);
+    flow::enter(flow::SceneId::MainMenu, self);
 
     SpriteManager::getInstance()->mainSceneLoadSprite();
     ui->mainUIinit();
     if (auto label = ui->mainGoldLabel.lock()) label->setString(std::to_string(player->gold));
-    gm->sceneCode = GameManager::kMainSceneCode;
 
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/board/SceneLayer.h"
 #include "game/board/SpriteManager.h"
 #include "game/platform/Adapter.h"
@@ -53,9 +54,9 @@ bool GameScene::init() {
     ui->inGameReleaseUI();
 
     playState = kPlaying;
-    gm->setGameScene(self());
-    // The board's first tutorial opens during this set-up, and popups open only on the play scene.
-    gm->sceneCode = GameManager::kGameSceneCode;
+    // Registered here with the scene code as well: the board's first tutorial opens during this
+    // set-up, and popups open only on the play scene.
+    flow::enter(flow::SceneId::Play, self());
     SpriteManager::getInstance()->inGameSceneLoadSprite();
 
     afterAdAction = kNone;
@@ -80,7 +81,6 @@ bool GameScene::init() {
 
     popupState = kPopupNone;
     ui->resetAllTexts();
-    ui->setInGameScene(self());
     ui->inGameUIinit();
     drawMap();
 
@@ -119,7 +119,6 @@ bool GameScene::init() {
     if (gameMode == kChallengeMode) schedule([this](float dt) { miniGameModeTimer(dt); }, 1.0f, "miniGameModeTimer");
 
     eng::Layer::resume();
-    gm->sceneCode = GameManager::kGameSceneCode;
     return true;
 }
 

@@ -61,7 +61,7 @@ std::shared_ptr<eng::Scene> MoreScene::createScene() { return app::sceneWithScal
 std::shared_ptr<MoreScene> MoreScene::create() { return app::createLayer<MoreScene>(); }
 
 bool MoreScene::init() {
-    GameManager::getInstance()->sceneCode = GameManager::kMoreSceneCode;
+    flow::enter(flow::SceneId::More, shared_from_this());
     if (!MoreManager::getInstance()->getIconlist(icons, etc)) return false;
 
     const eng::Size visible = visibleSize();

@@ -186,8 +186,8 @@ private:
 
 class FastSearch {
 public:
-    FastSearch(const PinPairTable& table, int32_t n, int32_t steps, SearchBudget budget)
-        : n(n), steps(steps), m(flatTable(table, n)), memo(0), budget(budget) {
+    FastSearch(const PinPairTable& table, int32_t n, int32_t steps, SearchBudget budget, bool shortcuts)
+        : n(n), steps(steps), m(flatTable(table, n)), memo(0), budget(budget), shortcuts(shortcuts) {
         setUp();
     }
 
@@ -207,7 +207,7 @@ public:
         path.assign(static_cast<size_t>(steps) + 1, kNone);
         path[static_cast<size_t>(steps)] = start;
         ++stats.nodes;
-        if (!viable(start, steps, -1, false) || spent()) {
+        if (!viable(start, steps, -1, false, false, false) || spent()) {
             r.stats = stats;
             r.aborted = spent();
             return r;
@@ -218,10 +218,12 @@ public:
             int32_t child;
             bool two;
             bool walkable;  // the state passed the every-pass test
+            bool oriented;  // `turned` holds an orientation of this state while it is the deepest
+            OrientStep step;
         };
         std::vector<Frame> stack;
         stack.reserve(static_cast<size_t>(steps) + 1);
-        stack.push_back({start, 0, -1, false, lastWalkable});
+        stack.push_back({start, 0, -1, false, lastWalkable, lastOriented, lastStep});
         while (!stack.empty()) {
             Frame& f = stack.back();
             const int32_t left = steps - static_cast<int32_t>(stack.size() - 1);
@@ -247,22 +249,24 @@ public:
                     return r;
                 }
                 ++stats.nodes;
-                const bool alive = viable(v, left - 1, f.pin, f.walkable);
+                const bool alive = viable(v, left - 1, f.pin, f.walkable, f.oriented, two);
                 if (spent()) {
                     r.stats = stats;
                     r.aborted = true;
                     return r;
                 }
                 if (alive) {
-                    stack.push_back({v, 0, -1, false, lastWalkable});
+                    stack.push_back({v, 0, -1, false, lastWalkable, lastOriented, lastStep});
                     descended = true;
                     break;
                 }
+                restore(lastStep);
                 undo(f.pin, v, two);
                 f.child = -1;
             }
             if (!descended) {
                 if (memoOn && memo.insert(key.data(), head(f.pin, left))) ++stats.memoStored;
+                restore(f.step);
                 stack.pop_back();
             }
         }
@@ -278,6 +282,12 @@ private:
     struct Unit {
         size_t word = 0;
         int shift = 0;
+    };
+    // How a state's orientation was made from its parent's, so it can be put back.
+    struct OrientStep {
+        int32_t pair = -1;  // a pair whose turned passes changed by `delta`
+        int32_t delta = 0;
+        bool saved = false;  // the parent's orientation was saved before a new flow replaced it
     };
 
     int32_t& cell(int32_t a, int32_t b) { return m[static_cast<size_t>(a) * n + b]; }
@@ -355,6 +365,7 @@ private:
         // Counts past what a byte-sized field layout expects would make keys huge; such tables are
         // not boards, so they are searched without remembering.
         memoOn = maxInitial <= 255;
+        turned.assign(pairs.size(), 0);
 
         for (size_t p = 0; p < pairs.size(); ++p) account(static_cast<int32_t>(p), +1);
     }
@@ -448,10 +459,13 @@ private:
     }
 
     // False only when no stroke of `left` more passes can start at `pin` from the current table.
-    // `from` is the pin the last pass left (-1 at the start) and `fromWalkable` whether the state
-    // before that pass passed the every-pass test.
-    bool viable(int32_t pin, int32_t left, int32_t from, bool fromWalkable) {
+    // `from` is the pin the last pass left (-1 at the start), `fromWalkable` whether the state
+    // before that pass passed the every-pass test, `fromOriented` whether `turned` holds that
+    // state's orientation, and `two` whether the pass was over a two-way line.
+    bool viable(int32_t pin, int32_t left, int32_t from, bool fromWalkable, bool fromOriented, bool two) {
         lastWalkable = false;
+        lastOriented = false;
+        lastStep = {};
         stats.work += key.size() + 1;
         if (capacity < left) {
             ++stats.cuts;
@@ -465,7 +479,7 @@ private:
         // capacity (a pass that made two unequal counts meet would waste some), so the stroke is a
         // walk over every remaining line, each one-way count in its own direction.
         if (capacity == left) {
-            if (!everyPassWalkable(pin, from, fromWalkable)) {
+            if (!everyPassWalkable(pin, from, fromWalkable, fromOriented, two)) {
                 ++stats.cuts;
                 return false;
             }
@@ -474,7 +488,7 @@ private:
         return true;
     }
 
-    bool everyPassWalkable(int32_t pin, int32_t from, bool fromWalkable) {
+    bool everyPassWalkable(int32_t pin, int32_t from, bool fromWalkable, bool fromOriented, bool two) {
         // Odd pins: none (the stroke closes) or the current pin and the one it must end at.
         if (oddPins != 0 && (oddPins != 2 || !(degree[static_cast<size_t>(pin)] & 1))) return false;
         if (oneWayPairs == 0) {
@@ -494,7 +508,96 @@ private:
             const size_t i = static_cast<size_t>(v);
             if (std::llabs(target(v) - balance[i]) > twoWayDegree[i]) return false;
         }
-        return metPairsInOrder(pin, target) && orientable(target) && arrivesBeforeBlocked(pin, target);
+        return metPairsInOrder(pin, target) && orientedAfter(pin, from, two, fromOriented, target) &&
+               arrivesBeforeBlocked(pin, target);
+    }
+
+    // Whether the two-way lines can be given directions that fit the target; with the shortcuts,
+    // leaves such an orientation in `turned` (lastOriented) for the tests and states that follow.
+    // The parent's orientation minus the pass just made fits this state whenever that pass was over
+    // a line of fixed direction, or over a two-way line the orientation walks that way. When it
+    // walks all of that line's passes the other way, dropping one of them leaves `from` two over
+    // its target and `pin` two under, and a fitting orientation exists exactly when a chain of
+    // passes walked from `from` to `pin` can be turned round: one search instead of a flow.
+    template <class Target>
+    bool orientedAfter(int32_t pin, int32_t from, bool two, bool fromOriented, const Target& target) {
+        if (!shortcuts) return orientable(target, false);
+        if (!fromOriented || from < 0) {
+            lastOriented = orientable(target, true);
+            return lastOriented;
+        }
+        lastOriented = true;
+        if (from == pin || !two) return true;
+        const int32_t p = pairOf[static_cast<size_t>(from) * n + pin];
+        const Pair& pr = pairs[static_cast<size_t>(p)];
+        int32_t& down = turned[static_cast<size_t>(p)];  // the parent's passes from b to a
+        // The pair had one pass more before this one.
+        const bool agrees = from == pr.a ? cell(pr.a, pr.b) + 1 - down >= 1 : down >= 1;
+        if (agrees) {
+            if (from == pr.b) {
+                --down;
+                lastStep.pair = p;
+                lastStep.delta = -1;
+            }
+            return true;
+        }
+        saved.insert(saved.end(), turned.begin(), turned.end());
+        lastStep.saved = true;
+        // The pass dropped from the orientation is one the other way: from b to a when b is `pin`.
+        if (pin == pr.b) --down;
+        lastOriented = turnChain(from, pin, true);
+        return lastOriented;
+    }
+
+    // Whether passes walked by the orientation in `turned` lead from `from` to `to` over two-way
+    // lines; with `flip`, the first such chain found is turned round, which moves two of out minus
+    // in from `from` to `to` and leaves every other pin as it was.
+    bool turnChain(int32_t from, int32_t to, bool flip) {
+        chainVia.assign(static_cast<size_t>(n), -1);
+        chainQueue.assign(1, from);
+        chainVia[static_cast<size_t>(from)] = from;
+        stats.work += static_cast<uint64_t>(n);
+        bool found = false;
+        for (size_t q = 0; q < chainQueue.size() && !found; ++q) {
+            const int32_t u = chainQueue[q];
+            const auto next = neighbours(u);
+            stats.work += next.size() + 1;
+            for (int32_t v : next) {
+                if (chainVia[static_cast<size_t>(v)] >= 0 || walked(u, v) <= 0) continue;
+                chainVia[static_cast<size_t>(v)] = u;
+                if (v == to) {
+                    found = true;
+                    break;
+                }
+                chainQueue.push_back(v);
+            }
+        }
+        if (!found || !flip) return found;
+        for (int32_t v = to; v != from;) {
+            const int32_t u = chainVia[static_cast<size_t>(v)];
+            const int32_t q = pairOf[static_cast<size_t>(u) * n + v];
+            turned[static_cast<size_t>(q)] += u == pairs[static_cast<size_t>(q)].a ? 1 : -1;
+            v = u;
+        }
+        return true;
+    }
+
+    // Passes of a two-way line the orientation in `turned` walks from u to v (0 for other lines).
+    int32_t walked(int32_t u, int32_t v) {
+        const int32_t x = cell(u, v);
+        if (u == v || x <= 0 || x != cell(v, u)) return 0;
+        const int32_t q = pairOf[static_cast<size_t>(u) * n + v];
+        const int32_t down = turned[static_cast<size_t>(q)];
+        return u == pairs[static_cast<size_t>(q)].a ? x - down : down;
+    }
+
+    // Puts back the parent's orientation after a state made from it is left.
+    void restore(const OrientStep& step) {
+        if (step.pair >= 0) turned[static_cast<size_t>(step.pair)] -= step.delta;
+        if (step.saved) {
+            std::copy(saved.end() - static_cast<std::ptrdiff_t>(turned.size()), saved.end(), turned.begin());
+            saved.resize(saved.size() - turned.size());
+        }
     }
 
     // A blocked pair's smaller way starts the stroke's first visit to its start pin, so that visit
@@ -524,10 +627,17 @@ private:
                 // A pass that makes unequal counts meet wastes capacity, so it is never made here.
                 if (in != out && out >= 1 && in == out + 1) continue;
                 const bool two = in == out;
+                // The state's orientation minus this pass fits the split when the pass is of fixed
+                // direction or the orientation walks one of the pair's passes from u to start;
+                // when it walks them all the other way, when a chain from u to start can be turned.
+                if (lastOriented) {
+                    arrives = !two || walked(u, start) >= 1 || turnChain(u, start, false);
+                    continue;
+                }
                 apply(u, start, two);
                 // The stroke splits there: pin to u, then start to the end.
                 arrives = orientable(
-                    [&](int32_t v) -> int64_t { return target(v) - (v == u ? 1 : 0) + (v == start ? 1 : 0); });
+                    [&](int32_t v) -> int64_t { return target(v) - (v == u ? 1 : 0) + (v == start ? 1 : 0); }, false);
                 undo(u, start, two);
             }
             if (!arrives) return false;
@@ -588,9 +698,12 @@ private:
 
     // Whether the two-way lines can be given directions so that every pin's passes out minus in
     // come to the target (+1 start, -1 end, 0 otherwise): a flow from pins with surplus to pins with
-    // deficit, turning lines from their low-to-high direction.
+    // deficit, turning lines from their low-to-high direction. With `keep`, a fitting orientation
+    // is left in `turned`.
     template <class Target>
-    bool orientable(const Target& target) {
+    bool orientable(const Target& target, bool keep) {
+        ++stats.flows;
+        if (keep) std::fill(turned.begin(), turned.end(), 0);
         // Residual graph: node n is the source, n + 1 the sink.
         const int32_t source = n, sink = n + 1;
         flowHead.assign(static_cast<size_t>(n) + 2, -1);
@@ -615,10 +728,15 @@ private:
         }
         stats.work += static_cast<uint64_t>(n) + pairs.size();
         if (need == 0) return true;
-        for (const Pair& pr : pairs) {
+        pairEdges.clear();
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            const Pair& pr = pairs[p];
             if (pr.a == pr.b) continue;
             const int32_t x = cell(pr.a, pr.b);
-            if (x > 0 && x == cell(pr.b, pr.a)) addEdge(pr.a, pr.b, x);
+            if (x > 0 && x == cell(pr.b, pr.a)) {
+                if (keep) pairEdges.push_back({p, flowEdges.size()});
+                addEdge(pr.a, pr.b, x);
+            }
         }
         // Augmenting paths found breadth first; the flow is at most half the passes.
         int64_t flow = 0;
@@ -653,6 +771,8 @@ private:
             }
             flow += push;
         }
+        // The flow over a pair's edge is how many of its passes turn from b to a.
+        for (const PairEdge& pe : pairEdges) turned[pe.pair] = static_cast<int32_t>(flowEdges[pe.edge + 1].cap);
         return true;
     }
 
@@ -677,6 +797,19 @@ private:
     DeadStates memo;
     bool memoOn = true;
     SearchBudget budget;
+    bool shortcuts;
+    // An orientation of the deepest state's two-way lines, per pair: how many passes go from b to a.
+    std::vector<int32_t> turned;
+    std::vector<int32_t> saved;  // orientations of states above it that a new flow replaced
+    struct PairEdge {
+        size_t pair;
+        size_t edge;  // the pair's forward edge; the one after it is its reverse
+    };
+    std::vector<PairEdge> pairEdges;  // with `keep`: the two-way pairs in the flow
+    std::vector<int32_t> chainVia;    // turnChain's search: the pin each pin was reached from
+    std::vector<int32_t> chainQueue;
+    bool lastOriented = false;  // set by viable: `turned` fits the state it passed
+    OrientStep lastStep;        // set by viable: how to put the parent's orientation back
 
     // Running totals over the current table.
     int64_t capacity = 0;
@@ -818,7 +951,7 @@ private:
 SearchResult search(SearchKind kind, const PinPairTable& table, int32_t n, int32_t start, int32_t steps,
                     SearchBudget budget) {
     return kind == SearchKind::Reference ? dfsReference(table, n, start, steps, budget.nodes)
-                                         : dfsFast(table, n, start, steps, budget);
+                                         : dfsFast(table, n, start, steps, budget, kind == SearchKind::Fast);
 }
 
 // What is left of a check's budget after the searches it has run (0 stays "no limit").
@@ -836,6 +969,7 @@ void addStats(SearchStats& into, const SearchStats& s) {
     into.cuts += s.cuts;
     into.memoStored += s.memoStored;
     into.work += s.work;
+    into.flows += s.flows;
 }
 
 }  // namespace
@@ -859,7 +993,8 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
     return r;
 }
 
-SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps, SearchBudget budget) {
+SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps, SearchBudget budget,
+                     bool shortcuts) {
     const int32_t n = std::max(pinCount, 0);
     int64_t capacity = 0;
     if (steps > 0 && start >= 0 && start < n && TwoWaySearch::fits(table, n, capacity)) {
@@ -871,7 +1006,7 @@ SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start,
         }
         if (capacity == steps) return TwoWaySearch(table, n, budget).run(start, steps);
     }
-    FastSearch s(table, n, steps, budget);
+    FastSearch s(table, n, steps, budget, shortcuts);
     return s.run(start);
 }
 

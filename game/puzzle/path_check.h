@@ -11,7 +11,9 @@
 
 namespace puzzle {
 
-enum class SearchKind { Reference, Fast };
+// FastEveryFlow is the fast search with its orientation shortcuts off: every test runs its own flow.
+// It visits the same states in the same order as Fast and is kept to show that it does.
+enum class SearchKind { Reference, Fast, FastEveryFlow };
 
 struct SearchStats {
     uint64_t nodes = 0;       // search states entered
@@ -19,6 +21,7 @@ struct SearchStats {
     uint64_t cuts = 0;        // states skipped by the counting and reachability tests
     uint64_t memoStored = 0;  // dead states remembered
     uint64_t work = 0;        // steps of the fast search's tests (pins and lines scanned), what its time follows
+    uint64_t flows = 0;       // orientation flows the fast search ran
 };
 
 // Limits on one check (0: none). The reference counts only states.
@@ -52,9 +55,11 @@ SearchResult dfsReference(const PinPairTable& table, int32_t pinCount, int32_t s
 // table, the pin and the passes still to make) and with states skipped whose remaining passes
 // cannot make up the missing steps or, when every remaining pass must be used, cannot be walked in
 // one stroke (parity, direction balance, reachability, the order unequal pairs force). The
-// remembered states are capped in memory.
+// remembered states are capped in memory. With `shortcuts`, a state reuses the orientation of the
+// two-way lines found for its parent where the pass just made agrees with it, instead of a new flow;
+// the states searched are the same either way.
 SearchResult dfsFast(const PinPairTable& table, int32_t pinCount, int32_t start, int32_t steps,
-                     SearchBudget budget = {});
+                     SearchBudget budget = {}, bool shortcuts = true);
 
 struct PathCheckResult {
     bool ok = false;

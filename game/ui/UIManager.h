@@ -23,10 +23,6 @@ class ScrollView;
 class Sprite;
 }  // namespace eng
 
-class MainScene;
-class GameScene;
-class MapTool;
-
 class UIManager {
 public:
     static constexpr int kTextCount = 10;
@@ -39,28 +35,25 @@ public:
     static UIManager* getInstance();
     static void releaseInstance();
 
-    // Registered scenes (not owned; a scene that is gone reads as not registered). Each scene is kept
-    // as itself, as the node the builders add to, and as the controls its buttons call.
+    // Registered scenes (not owned; a scene that is gone reads as not registered), set through
+    // flow::enter. Each scene is kept as the node the builders add to and as the controls its buttons call.
     template <class Scene>
     void setMainScene(const std::shared_ptr<Scene>& scene) {
-        mainScene = scene;
         mainNode = scene;
         mainControls = scene;
     }
     template <class Scene>
     void setInGameScene(const std::shared_ptr<Scene>& scene) {
-        gameScene = scene;
         gameNode = scene;
         gameControls = scene;
     }
     template <class Scene>
-    void setMapTool(const std::shared_ptr<Scene>& scene) {
-        mapTool = scene;
+    void setMapToolScene(const std::shared_ptr<Scene>& scene) {
         mapToolNode = scene;
         mapToolControls = scene;
     }
-    bool hasMainScene() const { return !mainScene.expired(); }
-    bool hasInGameScene() const { return !gameScene.expired(); }
+    bool hasMainScene() const { return !mainNode.expired(); }
+    bool hasInGameScene() const { return !gameNode.expired(); }
 
     // Texts (the language file's first ten non-empty lines).
     void getTex();
@@ -92,7 +85,11 @@ public:
     void openMainRewardPopUp(int amount);
     void setRewardGold(int amount);
     void closeMainRewardPopUp();
-    std::shared_ptr<MainScene> getMainScene() const { return mainScene.lock(); }
+    // The registered scenes as their own type (null when gone or of another type).
+    template <class Scene>
+    std::shared_ptr<Scene> getMainScene() const {
+        return std::dynamic_pointer_cast<Scene>(mainNode.lock());
+    }
     // True while the main menu is registered and is the scene on screen.
     bool mainOnScreen() const;
 
@@ -180,7 +177,10 @@ public:
     void offInGameBgm();
     void onInGameEffect();
     void offInGameEffect();
-    std::shared_ptr<GameScene> getInGameScene() const { return gameScene.lock(); }
+    template <class Scene>
+    std::shared_ptr<Scene> getInGameScene() const {
+        return std::dynamic_pointer_cast<Scene>(gameNode.lock());
+    }
 
     // Where the main menu's stage list comes back to; y 999 means not set.
     eng::Vec2 stageListPosition{0.0f, 999.0f};
@@ -189,10 +189,6 @@ public:
     InGameUI inGame;
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
-    template <class Scene>
-    void setMapToolScene(const std::shared_ptr<Scene>& editor) {
-        setMapTool(editor);
-    }
     void mapToolUIInit();
     void mapToolReleaseUI();
     void openMapToolSavePopUp();
@@ -214,7 +210,10 @@ public:
     void setMapToolRandPopUpText(const std::string& title, const std::string& message);
     // Shows or hides "checking" in the gauge bar while a path check runs.
     void setMapToolChecking(bool on);
-    std::shared_ptr<MapTool> getMapTool() const { return mapTool.lock(); }
+    template <class Scene>
+    std::shared_ptr<Scene> getMapTool() const {
+        return std::dynamic_pointer_cast<Scene>(mapToolNode.lock());
+    }
 
     static constexpr int kMapToolModeCount = MapToolModes::kModeCount;
     static constexpr int kMapToolFieldCount = MapToolModes::kFieldCount;
@@ -267,13 +266,10 @@ private:
     // The play scene's mode, kNone while none is registered.
     int32_t inGameMode() const;
 
-    std::weak_ptr<MainScene> mainScene;
     std::weak_ptr<eng::Node> mainNode;
     std::weak_ptr<MainMenuControls> mainControls;
-    std::weak_ptr<GameScene> gameScene;
     std::weak_ptr<eng::Node> gameNode;
     std::weak_ptr<InGameControls> gameControls;
-    std::weak_ptr<MapTool> mapTool;
     std::weak_ptr<eng::Node> mapToolNode;
     std::weak_ptr<MapToolControls> mapToolControls;
 };

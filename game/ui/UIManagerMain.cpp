@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/puzzle/level_gen.h"
@@ -123,9 +124,7 @@ void showPictures(const std::weak_ptr<eng::MenuItemSprite>& item, const std::sha
 }
 }  // namespace
 
-bool UIManager::mainOnScreen() const {
-    return hasMainScene() && GameManager::getInstance()->sceneCode == GameManager::kMainSceneCode;
-}
+bool UIManager::mainOnScreen() const { return flow::onScreen(flow::SceneId::MainMenu); }
 
 void UIManager::mainUIinit() {
     auto scene = mainNode.lock();
@@ -479,8 +478,10 @@ void UIManager::createMainRewardPopUp() {
 }
 
 void UIManager::mainReleaseUI() {
-    gameScene.reset();
-    mapTool.reset();
+    gameNode.reset();
+    gameControls.reset();
+    mapToolNode.reset();
+    mapToolControls.reset();
     everyDayPopUp.reset();
     shopPopUp.reset();
     exitPopUp.reset();
@@ -573,7 +574,7 @@ void UIManager::inMainSign() { showPictures(signButton, nullptr, lang("main/side
 void UIManager::outMainSign() { showPictures(signButton, nullptr, lang("main/side/side_gamecenter_sign_out_")); }
 
 void UIManager::changeMainGoldLabel() {
-    if (GameManager::getInstance()->sceneCode != GameManager::kMainSceneCode) return;
+    if (!flow::onScreen(flow::SceneId::MainMenu)) return;
     std::string text = std::to_string(PlayerInfo::getInstance()->gold);
     if (auto l = mainGoldLabel.lock()) l->setString(text);
     if (auto l = shopGoldLabel.lock()) l->setString(text);

@@ -144,7 +144,8 @@ void UIManager::inGameUIinit() {
 }
 
 void UIManager::inGameReleaseUI() {
-    mainScene.reset();
+    mainNode.reset();
+    mainControls.reset();
     inGame.pausePopUp.reset();
     inGame.bgmOnPicture.reset();
     inGame.bgmOffPicture.reset();

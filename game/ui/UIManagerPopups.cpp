@@ -4,6 +4,7 @@
 #include "engine/Action.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
+#include "game/board/SceneFlow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
@@ -37,7 +38,7 @@ std::shared_ptr<T> placed(std::shared_ptr<T> n, float x, float y, eng::Vec2 anch
 
 namespace playui {
 
-bool playSceneCurrent() { return GameManager::getInstance()->sceneCode == GameManager::kGameSceneCode; }
+bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
 
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 

@@ -88,7 +88,7 @@ protected:
         }
         step(61);
         seconds(0.5);
-        EXPECT_NE(UIManager::getInstance()->getMainScene(), nullptr) << "the menu is on screen";
+        EXPECT_NE(UIManager::getInstance()->getMainScene<MainScene>(), nullptr) << "the menu is on screen";
         run.decodes = TextureCache::getInstance().decodeCount() - before;
         const std::string shot = writable.path + "menu.png";
         EXPECT_TRUE(renderScreenshot(shot));

@@ -350,7 +350,7 @@ TEST(GameManagerInstance, IsCreatedOnFirstUseAndReleasedWhole) {
     GameManager* b = GameManager::getInstance();
     EXPECT_EQ(b->sceneCode, 0);
     EXPECT_EQ(b->stageNumber, 0);
-    EXPECT_EQ(b->getMainScene(), nullptr);
+    EXPECT_TRUE(b->mainScene.expired());
     GameManager::releaseInstance();
 }
 

@@ -39,7 +39,7 @@ protected:
 
     void showEditor() {
         show(MapTool::createScene());
-        editor = UIManager::getInstance()->getMapTool();
+        editor = UIManager::getInstance()->getMapTool<MapTool>();
         ASSERT_TRUE(editor);
     }
     MapTool& ed() { return *editor; }

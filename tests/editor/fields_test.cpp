@@ -11,7 +11,7 @@ const eng::Color3B kGreen(0, 255, 0);
 }  // namespace
 
 TEST_F(EditorTest, BuildShowsTheStartingValuesAndRegistersTheEditor) {
-    EXPECT_EQ(gm()->getMapTool(), editor);
+    EXPECT_EQ(gm()->getMapTool<MapTool>(), editor);
     EXPECT_EQ(fieldText(MapTool::STAGE_NO), "1");
     EXPECT_EQ(fieldText(MapTool::ROUND_NO), "1");
     EXPECT_EQ(fieldText(MapTool::MIN_L), "1");
@@ -213,7 +213,7 @@ TEST_F(EditorTest, BackButtonReturnsToTheMainScene) {
     ed().busy = 1;
     press("< GAME SCENE");
     step(1);
-    EXPECT_EQ(ui()->getMapTool(), editor) << "ignored while busy";
+    EXPECT_EQ(ui()->getMapTool<MapTool>(), editor) << "ignored while busy";
     ASSERT_TRUE(eng::Director::getInstance().getRunningScene());
     EXPECT_FALSE(
         std::dynamic_pointer_cast<MainScene>(eng::Director::getInstance().getRunningScene()->getChildren()[0]));

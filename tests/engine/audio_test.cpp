@@ -91,6 +91,20 @@ TEST_F(AudioTest, NamesReachTheBackendAsFullPathsFromTheFirstRoot) {
     }
 }
 
+TEST_F(AudioTest, TheRecordKeepsOnlyTheLatestCalls) {
+    // A headless game plays for hours on this backend: its record must not grow with it.
+    const size_t kept = eng::RecordingAudioBackend::kKeptEvents;
+    audio().playMusic("sound/music.wav", true);
+    for (size_t i = 0; i < kept + 10; ++i) audio().playEffect("sound/hit.wav", i % 2 == 1);
+    ASSERT_EQ(rec->events.size(), kept);
+    // The music call and the first ten effects have gone; the rest stay in order (effect i loops
+    // when i is odd, and the first kept is effect 10).
+    for (size_t k = 0; k < kept; ++k) {
+        ASSERT_EQ(rec->events[k].kind, "effect") << k;
+        ASSERT_EQ(rec->events[k].loop, k % 2 == 1) << k;
+    }
+}
+
 TEST_F(AudioTest, MissingSoundsAreSilent) {
     for (const std::string& name :
          {std::string("sound/none.wav"), std::string(""), first.path + "sound/absent.wav", std::string("sound")}) {

@@ -371,4 +371,28 @@ TEST_F(FilesTest, TheBuiltInTreeIsReadOnly) {
     EXPECT_TRUE(files().writeStringToFile("test fixture", builtin.path + "data/m.json"));
 }
 
+// The change listener (the browser build's sync to IndexedDB) hears each change that happened, once,
+// after it is in place, and nothing of a change that failed.
+TEST_F(FilesTest, TheChangeListenerHearsEachChangeThatHappenedOnce) {
+    bwtest::TempDir dir;
+    std::vector<std::string> heard;
+    files().setChangeListener([&](const std::string& path) {
+        heard.push_back(path);
+        EXPECT_TRUE(std::filesystem::exists(path) || path == dir.path + "b.txt") << "told only once it is done";
+    });
+    const std::string blocked = dir.path + "blocked";
+    put(blocked + "/inside", "keep");
+
+    EXPECT_TRUE(files().writeStringToFile("A", dir.path + "a.txt"));
+    EXPECT_FALSE(files().writeStringToFile("no", blocked));
+    EXPECT_TRUE(files().renameFile(dir.path + "a.txt", dir.path + "b.txt"));
+    EXPECT_FALSE(files().renameFile(dir.path + "a.txt", dir.path + "c.txt"));
+    EXPECT_TRUE(files().removeFile(dir.path + "b.txt"));
+    EXPECT_FALSE(files().removeFile(dir.path + "b.txt"));
+    files().setChangeListener(nullptr);
+    EXPECT_TRUE(files().writeStringToFile("unheard", dir.path + "d.txt"));
+
+    EXPECT_EQ(heard, (std::vector<std::string>{dir.path + "a.txt", dir.path + "b.txt", dir.path + "b.txt"}));
+}
+
 }  // namespace

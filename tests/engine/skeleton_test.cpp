@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/backend/Backend.h"
 #include "support/test_env.h"
@@ -262,6 +266,71 @@ TEST_F(Skeleton, PartsDrawFromTheirRegionsAroundTheNodesOrigin) {
     std::vector<int> q = px(360 + 5 + 30, 640 + 6);
     EXPECT_EQ(q[0], 0);
     EXPECT_NEAR(q[2], 128, 3);
+}
+
+// Remembers where each textured quad of a frame lands.
+class QuadRecorder : public eng::Renderer {
+public:
+    struct Quad {
+        eng::Rect src;
+        eng::Vec2 centre;
+    };
+    void beginFrame(eng::Color4B) override { quads.clear(); }
+    void drawTexturedQuad(eng::Texture&, const eng::Rect& src, const eng::Vec2 corners[4], eng::Color4B) override {
+        quads.push_back({src, eng::Vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2)});
+    }
+    void drawSolidQuad(const eng::Vec2[4], eng::Color4B) override {}
+    void setClip(std::optional<eng::Rect>) override {}
+    void endFrame() override {}
+    std::vector<Quad> quads;
+};
+
+TEST_F(Skeleton, AHiddenSkeletonShowsItsCurrentPoseWhenItComesBack) {
+    // A skeleton nobody can see may skip posing its parts, but once it shows again, what is drawn
+    // and what getPart() gives must be the pose of its current time.
+    struct Case {
+        const char* what;
+        std::function<void(eng::Node& skeleton, eng::Node& holder, bool show)> set;
+    };
+    const Case cases[] = {
+        {"its own opacity", [](eng::Node& s, eng::Node&, bool show) { s.setOpacity(show ? 255 : 0); }},
+        {"its holder's opacity", [](eng::Node&, eng::Node& h, bool show) { h.setOpacity(show ? 255 : 0); }},
+        {"its holder hidden", [](eng::Node&, eng::Node& h, bool show) { h.setVisible(show); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = load();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->setAnimation(0, "move", true));  // p: red, at (100 t, 50 t) for t < 0.5
+        auto holder = eng::Node::create();
+        holder->addChild(s);
+        auto scene = eng::Scene::create();
+        scene->addChild(holder);
+        eng::Director::getInstance().runWithScene(scene);
+        step(3);
+        c.set(*s, *holder, false);
+        step(12);
+        c.set(*s, *holder, true);
+        QuadRecorder frame;
+        eng::Director::getInstance().draw(frame);
+        const float t = s->getAnimationTime();
+        ASSERT_GT(t, 0.2f);
+        ASSERT_LT(t, 0.5f);
+        int drawnP = 0;
+        for (const auto& q : frame.quads) {
+            if (q.src != eng::Rect(0, 0, 32, 32)) continue;
+            ++drawnP;
+            EXPECT_NEAR(q.centre.x, 100 * t, 1e-2);
+            EXPECT_NEAR(q.centre.y, 50 * t, 1e-2);
+        }
+        EXPECT_EQ(drawnP, 1);
+        // Asked for while hidden, a part is posed too.
+        c.set(*s, *holder, false);
+        step(6);
+        const auto p = s->getPart("p");
+        EXPECT_NEAR(p->getPosition().x, 100 * s->getAnimationTime(), 1e-2);
+        eng::Director::getInstance().reset();
+    }
 }
 
 }  // namespace

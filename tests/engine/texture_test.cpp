@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/PictureList.h"
+#include "engine/Worker.h"
 #include "support/test_env.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override {
         cache().removeAll();
+        eng::setThreadsAvailable(true);
         EngineTest::TearDown();
     }
     static eng::TextureCache& cache() { return eng::TextureCache::getInstance(); }
@@ -130,6 +132,44 @@ TEST_F(TextureTest, APreloadLeftToFinishLeavesNothingForTheGameThreadToDecode) {
     for (const std::string& name : kWebPs) ASSERT_NE(cache().addImage(name), nullptr) << name;
     EXPECT_EQ(cache().decodeCount(), decoded) << "every picture came from the preload";
     EXPECT_EQ(cache().preloadedWaiting(), 0);
+}
+
+// Without threads the preload decodes in slices the frame loop hands it, last name first; a lookup of a
+// name not reached yet decodes it at once, and nothing is decoded twice.
+TEST_F(TextureTest, WithoutThreadsThePreloadDecodesInFrameSlicesLastNameFirst) {
+    eng::setThreadsAvailable(false);
+    std::vector<eng::DecodedPicture> expected;
+    for (const std::string& name : kWebPs) expected.push_back(throughSdlImage(name));
+    const int before = cache().decodeCount();
+    cache().preload(kWebPs);
+    EXPECT_EQ(cache().preloadedWaiting(), 0) << "nothing decodes before the first slice";
+    // A slice of no time still decodes one picture: the last name.
+    cache().stepPreload(0.0);
+    EXPECT_EQ(cache().preloadedWaiting(), 1);
+    EXPECT_EQ(cache().decodeCount() - before, 1);
+    auto first = cache().addImage(kWebPs.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->getPixels() == expected.front().rgba);
+    EXPECT_EQ(cache().decodeCount() - before, 2) << "the lookup decoded a name the slices had not reached";
+    EXPECT_EQ(cache().preloadedWaiting(), 1) << "the last name's buffer still waits";
+    // Ample slices finish the rest; the first name is not decoded again.
+    for (int frame = 0; frame < 20; ++frame) cache().stepPreload(1.0);
+    EXPECT_EQ(cache().decodeCount() - before, static_cast<int>(kWebPs.size()));
+    EXPECT_EQ(cache().preloadedWaiting(), static_cast<int>(kWebPs.size()) - 1);
+    for (size_t i = 0; i < kWebPs.size(); ++i) {
+        auto tex = cache().addImage(kWebPs[i]);
+        ASSERT_NE(tex, nullptr) << kWebPs[i];
+        EXPECT_TRUE(tex->getPixels() == expected[i].rgba) << kWebPs[i];
+    }
+    EXPECT_EQ(cache().decodeCount() - before, static_cast<int>(kWebPs.size()));
+    EXPECT_EQ(cache().preloadedWaiting(), 0);
+    // An ended preload leaves no slices behind.
+    cache().removeAll();
+    cache().preload(kWebPs);
+    cache().endPreload();
+    const int afterEnd = cache().decodeCount();
+    cache().stepPreload(1.0);
+    EXPECT_EQ(cache().decodeCount(), afterEnd);
 }
 
 // The preload decodes only WebP pictures it can find; anything else, and whatever it could not

@@ -18,6 +18,7 @@ class WorkerTest : public ::testing::Test {
 protected:
     void TearDown() override {
         eng::setJobsWaitWhenPolled(std::nullopt);
+        eng::setThreadsAvailable(true);
         eng::Clock::setReal();
     }
 };
@@ -127,6 +128,43 @@ TEST_F(WorkerTest, TheJobRunsOnAnotherThread) {
     auto r = job.wait();
     ASSERT_TRUE(r.has_value());
     EXPECT_NE(*r, std::this_thread::get_id());
+}
+
+// Without threads (the browser build) a job runs on the game thread at its first poll, waiting or not,
+// so its result comes at the same frame as under the virtual clock; a dropped one never runs.
+TEST_F(WorkerTest, WithoutThreadsTheJobRunsHereAtItsFirstPoll) {
+    eng::setThreadsAvailable(false);
+    for (bool waits : {false, true}) {
+        SCOPED_TRACE(waits);
+        eng::setJobsWaitWhenPolled(waits);
+        int runs = 0;
+        std::thread::id ranOn;
+        eng::Job<int> job;
+        job.start([&] {
+            ++runs;
+            ranOn = std::this_thread::get_id();
+            return 7;
+        });
+        EXPECT_EQ(runs, 0) << "start leaves it for the poll";
+        EXPECT_TRUE(job.pending());
+        EXPECT_FALSE(job.done());
+        auto r = job.poll();
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(*r, 7);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+        EXPECT_FALSE(job.poll().has_value()) << "a result is taken once";
+
+        job.start([&] { return ++runs; });
+        job.drop();
+        EXPECT_FALSE(job.poll().has_value());
+        job.start([&] { return ++runs; });
+        job.start([&] { return 100 + ++runs; });
+        auto w = job.wait();
+        ASSERT_TRUE(w.has_value());
+        EXPECT_EQ(*w, 102) << "only the last job started ran";
+        EXPECT_EQ(runs, 2);
+    }
 }
 
 }  // namespace

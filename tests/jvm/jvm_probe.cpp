@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/backend/jni/JniPlatformChannel.h"
+#include "android/JniPlatformChannel.h"
 #include "game/platform/Adapter.h"
 #include "game/platform/AndroidManager.h"
 #include "game/player/PlayerInfo.h"

@@ -100,12 +100,12 @@ TEST_F(MainFlowTest, AStagePlayedAndLeftBringsTheMenuBackToItsRow) {
     auto menu = showMenu();
     menu->gotoGameScene(41);
     step(2);
-    auto play = GameManager::getInstance()->getGameScene();
+    auto play = GameManager::getInstance()->getGameScene<GameScene>();
     ASSERT_TRUE(play);
     EXPECT_EQ(GameManager::getInstance()->sceneCode, 1002);
     play->menu();
     step(2);
-    ASSERT_TRUE(ui()->getMainScene());
+    ASSERT_TRUE(ui()->getMainScene<MainScene>());
     EXPECT_EQ(GameManager::getInstance()->sceneCode, 1001);
     // Stage 41 sits in row 9, which comes back as the bottom row of the view.
     float y = ui()->stageList.lock()->getInnerContainerPosition().y;
@@ -121,13 +121,13 @@ TEST_F(MainFlowTest, TheEditorIsReachedOnlyFromTheBareMenuAndSilencesTheMusic) {
     back();  // the exit popup blocks it
     menu->gotoMapTool();
     step(2);
-    EXPECT_EQ(ui()->getMainScene(), menu);
+    EXPECT_EQ(ui()->getMainScene<MainScene>(), menu);
     EXPECT_TRUE(SoundManager::getInstance()->isMusicPlaying());
     back();
     menu->gotoMapTool();
     step(2);
     EXPECT_FALSE(SoundManager::getInstance()->isMusicPlaying());
-    EXPECT_TRUE(GameManager::getInstance()->getMapTool());
+    EXPECT_TRUE(GameManager::getInstance()->getMapTool<MapTool>());
 }
 
 // The real program, headless, as a person would drive it.

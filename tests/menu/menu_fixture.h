@@ -75,7 +75,7 @@ protected:
     // Builds the main menu as the running scene and lets it enter.
     std::shared_ptr<MainScene> showMenu() {
         show(MainScene::createScene());
-        return UIManager::getInstance()->getMainScene();
+        return UIManager::getInstance()->getMainScene<MainScene>();
     }
 
     void drag(eng::Vec2 from, eng::Vec2 to, int moves = 20) { GameTest::drag(from, to, moves); }

@@ -109,7 +109,7 @@ protected:
         show(GameScene::createScene());
         return game();
     }
-    GameScene* game() const { return UIManager::getInstance()->getInGameScene().get(); }
+    GameScene* game() const { return UIManager::getInstance()->getInGameScene<GameScene>().get(); }
     eng::Vec2 pinAt(int i) { return game()->pins[static_cast<size_t>(i)].position; }
 
     void down(eng::Vec2 p) { eng::EventDispatcher::getInstance().touchBegan(0, p); }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/hard_boards.h"
 #include "game/puzzle/line_table.h"
+#include "game/puzzle/map_format.h"
 
 using puzzle::kNone;
 using puzzle::LineRecord;
@@ -143,8 +147,13 @@ TEST_P(KnownBoards, GiveTheirStartEndAnswerMessageAndLog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSearches, KnownBoards, ::testing::Values(SearchKind::Reference, SearchKind::Fast),
-                         [](const auto& info) { return info.param == SearchKind::Reference ? "Reference" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(EverySearch, KnownBoards,
+                         ::testing::Values(SearchKind::Reference, SearchKind::Fast, SearchKind::FastEveryFlow),
+                         [](const auto& info) {
+                             return info.param == SearchKind::Reference ? "Reference"
+                                    : info.param == SearchKind::Fast    ? "Fast"
+                                                                        : "FastEveryFlow";
+                         });
 
 TEST(PathCheck, FailedChecksKeepTheOddPinsTheyFound) {
     // "0 Line Pin" at pin 2 after odd pins 0 and 1: the walk stopped there.
@@ -527,6 +536,63 @@ TEST(PathCheck, HugePassCountsAreRefusedWithoutSearching) {
     auto r = puzzle::mapCheck(2, t, lines);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.checkMessage, "No Root");
+}
+
+// The orientation shortcuts must leave the search exactly as it was: the same verdicts, states and
+// skips with them on and off, over boards of every source. A state budget stops both runs at the
+// same state, so boards too hard to finish are compared up to there.
+void expectSameSearch(int32_t n, const PinPairTable& table, const std::vector<LineRecord>& lines,
+                      const std::string& where, uint64_t& flowsOn, uint64_t& flowsOff) {
+    const puzzle::SearchBudget states{300'000, 0};
+    const auto on = puzzle::mapCheck(n, table, lines, SearchKind::Fast, states);
+    const auto off = puzzle::mapCheck(n, table, lines, SearchKind::FastEveryFlow, states);
+    ASSERT_EQ(on.ok, off.ok) << where;
+    ASSERT_EQ(on.aborted, off.aborted) << where;
+    ASSERT_EQ(on.startPin, off.startPin) << where;
+    ASSERT_EQ(on.endPin, off.endPin) << where;
+    ASSERT_EQ(on.answer, off.answer) << where;
+    ASSERT_EQ(on.checkMessage, off.checkMessage) << where;
+    ASSERT_EQ(on.log, off.log) << where;
+    ASSERT_EQ(on.stats.nodes, off.stats.nodes) << where;
+    ASSERT_EQ(on.stats.cuts, off.stats.cuts) << where;
+    ASSERT_EQ(on.stats.memoHits, off.stats.memoHits) << where;
+    ASSERT_EQ(on.stats.memoStored, off.stats.memoStored) << where;
+    ASSERT_LE(on.stats.flows, off.stats.flows) << where;
+    flowsOn += on.stats.flows;
+    flowsOff += off.stats.flows;
+}
+
+TEST(PathCheckProperty, OrientationShortcutsKeepTheSameSearch) {
+    uint64_t flowsOn = 0, flowsOff = 0;
+    // Hard boards, small and large; the large ones mostly end at the state budget.
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        const hardboards::Board b =
+            seed % 2 ? hardboards::make(seed, 20, 64, 2, 9) : hardboards::make(seed, 8, 16, 2, 4);
+        expectSameSearch(b.n, b.table, b.lines, "hard seed " + std::to_string(seed), flowsOn, flowsOff);
+    }
+    // Random tables of every kind.
+    std::mt19937 rng(29);
+    for (int i = 0; i < 2000; ++i) {
+        RandomBoard b = i % 2 ? randomBoard(rng, 9, 22) : meetingPairBoard(rng, 9, 24);
+        expectSameSearch(b.n, b.table, b.lines, describe(b), flowsOn, flowsOff);
+    }
+    // A sample of the shipped stages.
+    int shipped = 0;
+    const std::filesystem::path resources = std::filesystem::path(BW_SOURCE_DIR) / "resources";
+    for (int stage = 1; stage <= 1000; stage += 37) {
+        std::ifstream in(resources / puzzle::mapFileName(stage, 1));
+        std::stringstream text;
+        text << in.rdbuf();
+        const puzzle::MapReadResult r = puzzle::readMap(text.str());
+        ASSERT_TRUE(r.parsed) << "stage " << stage;
+        const PinPairTable& t = r.data.map;
+        expectSameSearch(r.data.pinNumber, t, puzzle::linesFromTable(t), "stage " + std::to_string(stage), flowsOn,
+                         flowsOff);
+        ++shipped;
+    }
+    EXPECT_GT(shipped, 20);
+    // Without a flow skipped, the probe would compare two copies of one search.
+    EXPECT_LT(flowsOn * 2, flowsOff);
 }
 
 }  // namespace

@@ -84,17 +84,17 @@ void Driver::drag(eng::Vec2 from, eng::Vec2 to, double secs) {
 
 MainScene* Driver::mainScene() const {
     auto* ui = UIManager::getInstance();
-    auto scene = ui->getMainScene();
+    auto scene = ui->getMainScene<MainScene>();
     return ui->mainOnScreen() && scene && scene->isRunning() ? scene.get() : nullptr;
 }
 
 GameScene* Driver::gameScene() const {
-    auto scene = GameManager::getInstance()->getGameScene();
+    auto scene = GameManager::getInstance()->getGameScene<GameScene>();
     return scene && scene->isRunning() ? scene.get() : nullptr;
 }
 
 MapTool* Driver::mapTool() const {
-    auto scene = GameManager::getInstance()->getMapTool();
+    auto scene = GameManager::getInstance()->getMapTool<MapTool>();
     return scene && scene->isRunning() ? scene.get() : nullptr;
 }
 

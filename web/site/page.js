@@ -3,7 +3,7 @@
 (function () {
     'use strict';
     // Query-string flags handed to the game as its command-line flags (?start=editor -> --start editor).
-    const FLAGS = ['start', 'now', 'platform', 'content-server', 'policy-server'];
+    const FLAGS = ['start', 'now', 'platform', 'content-server', 'policy-server', 'renderer'];
     const LOCK = 'brindlewick-record';
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('canvas');
@@ -55,6 +55,7 @@
             }
         },
         onRuntimeInitialized: () => {
+            performance.mark('bw-runtime-ready');
             startGame().catch((e) => console.error(e));
         },
     };
@@ -76,7 +77,10 @@
         for (const f of FLAGS) {
             if (params.has(f)) args.push('--' + f, params.get(f));
         }
+        // Marks for the benchmarks: the runtime, then main() (the record, the first scene).
+        performance.mark('bw-main-start');
         Module.callMain(args);
+        performance.mark('bw-main-end');
         loading.style.display = 'none';
         Module.bwStarted = true;
         // Everything else arrives while the intro plays.

@@ -1,5 +1,5 @@
 // Real JNI implementation of the platform-call layer: lookup, argument conversion, call, clean-up.
-#include "engine/backend/jni/JniPlatformChannel.h"
+#include "android/JniPlatformChannel.h"
 
 #include <pthread.h>
 

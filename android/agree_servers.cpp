@@ -1,5 +1,5 @@
 // The JNI library's HTTPS set-up for the agreement and cross-promotion: servers from the environment.
-#include "game/platform/jni/agree_servers.h"
+#include "android/agree_servers.h"
 
 #include <cstdlib>
 #include <string>

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "android/JniPlatformChannel.h"
+#include "android/agree_servers.h"
 #include "engine/FileUtils.h"
-#include "engine/backend/jni/JniPlatformChannel.h"
+#include "game/app/Floors.h"
 #include "game/platform/Adapter.h"
-#include "game/platform/jni/agree_servers.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::setPlatformChannel(std::make_shared<eng::JniPlatformChannel>(vm));
     configureFiles();
     configureServers();
+    // Before the platform side can call in: received messages need their handlers.
+    app::connectFloors();
     return JNI_VERSION_1_6;
 }
 

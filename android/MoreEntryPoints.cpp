@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/jni/JniPlatformChannel.h"
+#include "android/JniPlatformChannel.h"
 #include "game/platform/Adapter.h"
 
 namespace {
