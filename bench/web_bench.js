@@ -21,8 +21,8 @@ while (args.length) {
   else throw new Error(`web_bench: unknown argument ${a}`);
 }
 if (!langs.length) langs.push('en', 'ja');
-// The page's own choice first, then each renderer forced.
-if (!renderers.length) renderers.push('', 'software', 'opengles2');
+// SDL's software renderer (the page's default) and WebGL.
+if (!renderers.length) renderers.push('software', 'gl');
 
 function largestStage() {
   const dir = path.join(sourceDir, 'resources/data');
@@ -49,7 +49,8 @@ function bytesBy(page, t) {
 
 const memory = (page) => page.evaluate(() => (window.wasmMemory?.buffer ?? window.HEAP8?.buffer)?.byteLength ?? -1);
 const mb = (n) => (n / 1e6).toFixed(2);
-const fps = (f) => `${f.run.toFixed(1)} run, ${f.drawn.toFixed(1)} drawn`;
+const fps = (f) => `${f.run.toFixed(1)} run, ${f.drawn.toFixed(1)} drawn`
+  + (f.work ? ` (frame work mean ${f.work.meanMs.toFixed(1)} ms, worst ${f.work.worstMs.toFixed(1)} ms)` : '');
 
 async function firstVisit(label, siteUrl, flags) {
   const chrome = await launch();
@@ -99,8 +100,8 @@ try {
   for (const lang of langs) {
     for (const renderer of renderers) {
       const flags = { lang, now };
-      if (renderer) flags.renderer = renderer;
-      await firstVisit(`web-${lang}${renderer ? `-${renderer}` : ''}`, site.url, flags);
+      flags.renderer = renderer;
+      await firstVisit(`web-${lang}-${renderer}`, site.url, flags);
     }
   }
 } finally {

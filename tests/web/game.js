@@ -63,6 +63,9 @@ function instrument() {
   hook(window.CanvasRenderingContext2D?.prototype, '2d', ['putImageData', 'drawImage']);
   hook(window.WebGLRenderingContext?.prototype, 'webgl', ['drawArrays', 'drawElements']);
   hook(window.WebGL2RenderingContext?.prototype, 'webgl2', ['drawArrays', 'drawElements']);
+  // The module's account of its frames' work since the last reset.
+  bw.work = (reset) => (window.Module?._bw_frame_work
+    ? JSON.parse(window.Module.ccall('bw_frame_work', 'string', ['number'], [reset])) : null);
   const tick = () => {
     bw.ticks++;
     if (bw.drew) {
@@ -148,12 +151,16 @@ export class Game {
   }
 
   // Frames the page ran (animation frames) and drew during `ms`.
+  // With the module's own account of the frames' work (update, draw, present) in `work`.
   async frames(ms, during = () => sleep(ms)) {
-    const before = await this.page.evaluate(() => [performance.now(), window.__bw.ticks, window.__bw.drawn]);
+    const before = await this.page.evaluate(() => {
+      window.__bw.work(1);
+      return [performance.now(), window.__bw.ticks, window.__bw.drawn];
+    });
     await during();
-    const after = await this.page.evaluate(() => [performance.now(), window.__bw.ticks, window.__bw.drawn]);
+    const after = await this.page.evaluate(() => [performance.now(), window.__bw.ticks, window.__bw.drawn, window.__bw.work(0)]);
     const seconds = (after[0] - before[0]) / 1000;
-    return { run: (after[1] - before[1]) / seconds, drawn: (after[2] - before[2]) / seconds, seconds };
+    return { run: (after[1] - before[1]) / seconds, drawn: (after[2] - before[2]) / seconds, seconds, work: after[3] };
   }
 
   // A file of the game's browser file system (the record lives under the writable folder).

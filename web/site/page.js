@@ -60,11 +60,6 @@
         },
     };
     window.Module = Module;
-    // ?renderer=software|opengles2 picks SDL's renderer, to compare them; the engine chooses otherwise.
-    if (params.has('renderer')) {
-        const renderer = params.get('renderer');
-        Module.preRun = [() => { ENV.SDL_RENDER_DRIVER = renderer; }];
-    }
 
     async function startGame() {
         const browser = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''])
