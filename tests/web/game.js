@@ -194,32 +194,33 @@ export class Game {
 export { designWidth, designHeight };
 
 // The headless desktop program's picture of the same screen: an input script from a fresh record,
-// two screenshots a few frames apart so that moving parts (confetti, twinkles) can be left out.
+// three screenshots moments apart so that moving parts (confetti, twinkles) can be left out.
 export function desktopScreen(steps, { flags = [], nativeBuild = process.env.BW_NATIVE_BUILD } = {}) {
   const build = nativeBuild || path.join(sourceDir, 'build');
   const work = mkdtempSync(path.join(tmpdir(), 'bw-desktop-ref-'));
   try {
-    const shots = [path.join(work, 'a.png'), path.join(work, 'b.png')];
-    const script = [...steps, `screenshot ${shots[0]}`, 'wait 0.3', `screenshot ${shots[1]}`, 'quit'].join('\n');
+    const shots = ['a', 'b', 'c'].map((n) => path.join(work, `${n}.png`));
+    const script = [...steps, ...shots.flatMap((s) => [`screenshot ${s}`, 'wait 0.4']), 'quit'].join('\n');
     writeFileSync(path.join(work, 'script.txt'), `${script}\n`);
     execFileSync(path.join(build, 'desktop/brindlewick'), ['--headless', '--writable', path.join(work, 'w'),
       '--now', String(now), ...flags, '--input-script', path.join(work, 'script.txt')], { stdio: 'pipe' });
     const pngs = shots.map((s) => readFileSync(s));
-    const [a, b] = pngs.map((p) => blocksOf(p));
-    return { blocks: a, still: stillBlocks(a, b), png: pngs[0] };
+    const pictures = pngs.map((p) => blocksOf(p));
+    return { blocks: pictures[0], still: stillBlocks(pictures), png: pngs[0] };
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
 }
 
-// Blocks that stay put between two pictures of one screen.
-function stillBlocks(a, b) {
-  const n = a.length / 3;
-  const still = new Array(n);
-  for (let i = 0; i < n; i++) {
-    let d = 0;
-    for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(a[i * 3 + c] - b[i * 3 + c]));
-    still[i] = d < 6;
+// Blocks that stay put across pictures of one screen taken moments apart.
+function stillBlocks(pictures) {
+  const [first, ...rest] = pictures;
+  const n = first.length / 3;
+  const still = new Array(n).fill(true);
+  for (const other of rest) {
+    for (let i = 0; i < n; i++) {
+      for (let c = 0; c < 3; c++) if (Math.abs(first[i * 3 + c] - other[i * 3 + c]) >= 6) still[i] = false;
+    }
   }
   return still;
 }

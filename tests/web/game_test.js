@@ -11,6 +11,8 @@ import { Game, desktopScreen, assertLooksLike, now, points } from './game.js';
 
 const siteDir = process.env.BW_WEB_SITE;
 const record = '/save/playerInfomation.json';
+// Past the intro: a later start may show the cross-promotion page before the menu.
+const pastIntro = /^(mainScene|moreScene)$/;
 let site;
 let content;
 let chrome;
@@ -72,6 +74,24 @@ test('the main menu, and the exit popup from the browser\'s back button, look as
   }
 });
 
+test('on dense phone screens the game fills its box as the desktop draws it', async () => {
+  const want = desktopScreen(['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'], { flags: ['--lang', 'en'] });
+  for (const deviceScaleFactor of [2, 3]) {
+    const context = await chrome.browser.createBrowserContext();
+    try {
+      const game = await Game.open(context, site.url, { viewport: { ...phone, deviceScaleFactor }, flags: { lang: 'en', now } });
+      await game.waitForLine(/^mainScene$/);
+      await sleep(2000);
+      await game.tap(...points.giftOk);
+      await sleep(1500);
+      assertLooksLike(await game.blocks(), want, `the menu at ${deviceScaleFactor} device pixels a CSS pixel`);
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, offline too', async () => {
   const taps = answerTaps(1);
   const steps = ['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1', `tap ${points.stage1.join(' ')}`, 'wait 2.5',
@@ -103,7 +123,7 @@ test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, o
 
     // The record lives in IndexedDB: a reload finds it.
     await game.reload();
-    await game.waitForLine(/^mainScene$/);
+    await game.waitForLine(pastIntro);
     const reloaded = await readRecord(game);
     assert.equal(reloaded.challengeStageNumber, 2);
     assert.equal(reloaded.gold, cleared.gold);
@@ -116,7 +136,7 @@ test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, o
     await until(() => game.page.evaluate(async () => (await caches.keys()).length === 1), { what: 'the offline copy' });
     await own.stop();
     await game.reload();
-    await game.waitForLine(/^mainScene$/);
+    await game.waitForLine(pastIntro);
     const offline = await readRecord(game);
     assert.equal(offline.challengeStageNumber, 2);
     assert.equal(offline.gold, cleared.gold);
@@ -182,7 +202,7 @@ test('a second tab waits for the first, then starts with the gold the first one 
     assert.equal(await second.page.evaluate(() => !!window.Module?.bwStarted), false);
 
     await first.page.close();
-    await second.waitForLine(/^mainScene$/);
+    await second.waitForLine(pastIntro);
     assert.equal(await message(), '');
     assert.equal((await readRecord(second)).gold, gold);
     assert.deepEqual([...first.problems, ...second.problems], []);

@@ -152,8 +152,8 @@ export function watchProblems(page, { ignoreUrl = () => false } = {}) {
   return { problems, lines };
 }
 
-// Phone-sized, touch only; or the desktop window's size.
-export const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Phone-sized, touch only (dense screens: give another deviceScaleFactor); or the desktop window's size.
+export const phone = { width: 360, height: 740, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 export const window720 = { width: 720, height: 1280, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
 
 // The largest 9:16 box inside a rectangle, as the page fits the game's view.
