@@ -76,7 +76,7 @@ async function firstVisit(label, siteUrl, flags) {
     const dragging = await game.frames(seconds * 1000, async () => {
       const end = Date.now() + seconds * 1000;
       for (let up = true; Date.now() < end; up = !up) {
-        await game.drag(points.list[0], up ? 300 : 800, points.list[0], up ? 800 : 300, 400);
+        await game.dragInFrames(points.list[0], up ? 300 : 800, points.list[0], up ? 800 : 300, 400);
       }
     });
     console.log(`${label}: menu while the stage list is dragged ${fps(dragging)} frames/s`);

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { PNG } from 'pngjs';
 import {
-  fitBox, Finger, until, watchProblems, blocksOf, blockDifferences, designHeight, designWidth, sleep, sourceDir,
+  fitBox, Finger, until, watchProblems, blocksOf, blockDifferences, designHeight, designWidth, sleep, sourceDir, toPage,
 } from './harness.js';
 
 // A fixed wall clock, as the screen gallery uses, so the daily gift does not depend on the day.
@@ -151,6 +151,34 @@ export class Game {
   }
 
   // Frames the page ran (animation frames) and drew during `ms`.
+  // A drag made inside the page, one touch move an animation frame, as a finger on a phone sends them
+  // (the DevTools protocol's round trips are slower than frames on a busy machine).
+  async dragInFrames(x1, y1, x2, y2, ms) {
+    const box = await this.view();
+    const a = toPage(box, x1, y1);
+    const b = toPage(box, x2, y2);
+    await this.page.evaluate((from, to, duration) => new Promise((done) => {
+      const canvas = document.querySelector('canvas');
+      const send = (type, p) => {
+        const t = new Touch({ identifier: 7, target: canvas, clientX: p.x, clientY: p.y });
+        const end = type === 'touchend';
+        canvas.dispatchEvent(new TouchEvent(type, {
+          touches: end ? [] : [t], targetTouches: end ? [] : [t], changedTouches: [t], bubbles: true, cancelable: true,
+        }));
+      };
+      send('touchstart', from);
+      const started = performance.now();
+      const step = (now) => {
+        const k = Math.min(1, (now - started) / duration);
+        const p = { x: from.x + (to.x - from.x) * k, y: from.y + (to.y - from.y) * k };
+        send(k < 1 ? 'touchmove' : 'touchend', p);
+        if (k < 1) requestAnimationFrame(step);
+        else done();
+      };
+      requestAnimationFrame(step);
+    }), a, b, ms);
+  }
+
   // With the module's own account of the frames' work (update, draw, present) in `work`.
   async frames(ms, during = () => sleep(ms)) {
     const before = await this.page.evaluate(() => {
