@@ -1,6 +1,6 @@
 # `cpack -G DEB` in the build folder: a Debian package of what `cmake --install` lays out, under /usr.
 # The font packages the labels open by path; the library packages come from dpkg-shlibdeps.
-set(BW_DEB_FONT_PACKAGES fonts-dejavu-core fonts-nanum fonts-noto-cjk fonts-tlwg-waree-ttf fonts-lohit-deva)
+set(BW_DEB_FONT_PACKAGES fonts-dejavu-core fonts-comfortaa fonts-nanum fonts-noto-cjk fonts-tlwg-waree-ttf fonts-lohit-deva)
 
 set(CPACK_PACKAGE_NAME brindlewick)
 set(CPACK_PACKAGE_VENDOR Quovana)

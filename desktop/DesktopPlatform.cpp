@@ -25,10 +25,6 @@ std::string textArg(const eng::PlatformArgs& a, size_t i) {
 }
 }  // namespace
 
-std::string platformCallJson(const std::string& method, const eng::PlatformArgs& args) {
-    return eng::platformCallJson({method}, args);
-}
-
 DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c)) {
     if (!config.callLog.empty()) {
         callLog = std::fopen(config.callLog.c_str(), "w");
@@ -43,7 +39,8 @@ DesktopPlatform::DesktopPlatform(DesktopPlatformConfig c) : config(std::move(c))
                 break;
             }
         }
-        config.lang = eng::languageFromLocale(locale);
+        const char* list = std::getenv("LANGUAGE");
+        config.lang = eng::languageFromEnvironment(list ? list : "", locale);
     }
 }
 
@@ -55,7 +52,7 @@ DesktopPlatform::~DesktopPlatform() {
 
 void DesktopPlatform::logCall(const std::string& method, const eng::PlatformArgs& args) {
     if (!callLog) return;
-    std::fprintf(callLog, "%s\n", platformCallJson(method, args).c_str());
+    std::fprintf(callLog, "%s\n", eng::platformCallJson(method, args).c_str());
     std::fflush(callLog);
 }
 

@@ -48,7 +48,5 @@ private:
     FILE* callLog = nullptr;
 };
 
-// One platform call as a JSON array: ["sendAll",31,"INTRO"].
-std::string platformCallJson(const std::string& method, const eng::PlatformArgs& args);
 // Registers the agreement class "com/quovana/util/AgreeManager" on the table (desktop/DesktopAgree.cpp).
 void registerDesktopAgree(eng::TablePlatformChannel& table, const DesktopPlatformConfig& config);

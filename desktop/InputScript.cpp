@@ -1,7 +1,10 @@
 // Input script parsing and running against the backend's frame loop.
 #include "desktop/InputScript.h"
 
+#include <fcntl.h>
 #include <rapidjson/reader.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -240,24 +243,39 @@ void ScriptRunner::addQuotedCommand(const std::string& name, QuotedCheck check, 
 }
 
 bool ScriptRunner::load(const std::string& path, std::string& error) {
-    // A folder opens as a stream that reads nothing, which would run an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a folder, not a script";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A script is a file or a pipe (process substitution); a folder would read as an empty script
+    // and a device such as /dev/zero would never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         error = "cannot read " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "is a folder, not a script" : "is a device, not a script";
+        ::close(fd);
         return false;
     }
-    return parse(ss.str(), error);
+    std::string text;
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            error = "cannot read " + path;
+            return false;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
+            ::close(fd);
+            error = "is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB, too long for a script";
+            return false;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return parse(text, error);
 }
 
 bool ScriptRunner::parse(const std::string& text, std::string& error) {

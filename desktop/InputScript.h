@@ -31,7 +31,10 @@ public:
         std::function<std::string(const std::vector<std::string>& args, const std::vector<bool>& quoted)>;
     using QuotedRun = std::function<void(const std::vector<std::string>& args, const std::vector<bool>& quoted)>;
     void addQuotedCommand(const std::string& name, QuotedCheck check, QuotedRun run);
-    // Reads and checks the whole script; an unknown or malformed command names its line.
+    // A script longer than this is refused before it is run (a script is a few kilobytes).
+    static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+    // Reads and checks the whole script (a file or a pipe, never a folder or device, at most
+    // kMaxScriptBytes); an unknown or malformed command names its line.
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, std::string& error);
     // Runs the commands; returns false when the window was closed or the game ended early.

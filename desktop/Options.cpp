@@ -5,24 +5,13 @@
 #include <cstring>
 #include <functional>
 
+#include "game/app/StartTarget.h"
 #include "game/platform/ContentServer.h"
+#include "game/puzzle/level_gen.h"
 
 namespace {
 // 9999-12-31T23:59:59Z.
 constexpr double kLatestNow = 253402300799.0;
-
-bool validStart(const std::string& s) {
-    if (s == "editor") return true;
-    for (const char* prefix : {"stage:", "challenge:"}) {
-        size_t n = std::strlen(prefix);
-        if (s.rfind(prefix, 0) == 0 && s.size() > n) {
-            char* end = nullptr;
-            long v = std::strtol(s.c_str() + n, &end, 10);
-            return *end == '\0' && v >= 1 && v <= 3099;
-        }
-    }
-    return false;
-}
 
 // A flag's value is applied by `set`; it returns "" or the reason the value is refused.
 using Setter = std::function<std::string(Options&, const std::string&)>;
@@ -97,7 +86,9 @@ const std::vector<Flag>& flags() {
         {"--screenshot", nullptr, "FILE.png", "write a PNG of the screen (720 x 1280)", text(&Options::screenshot)},
         {"--start", nullptr, "stage:N|challenge:N|editor", "open that scene directly (a developer flag)",
          [](Options& o, const std::string& v) {
-             if (!validStart(v)) return std::string("--start takes stage:N, challenge:N (N from 1 to 3099) or editor");
+             if (!StartTarget::isValid(v))
+                 return "--start takes stage:N, challenge:N (N from 1 to " + std::to_string(puzzle::kMaxEditorStage) +
+                        ") or editor";
              o.start = v;
              return std::string();
          }},

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "desktop/FolderLock.h"
 #include "desktop/Options.h"
 #include "desktop/Session.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 int runBrindlewick(int argc, char** argv) {
@@ -24,6 +26,13 @@ int runBrindlewick(int argc, char** argv) {
     if (o.version) {
         std::printf("brindlewick %s\n", BW_VERSION);
         return 0;
+    }
+
+    // One copy per writable folder, taken before anything in it is read, cleaned or written.
+    FolderLock lock;
+    if (!lock.acquire(o.writable.empty() ? eng::defaultWritablePath() : o.writable, error)) {
+        FolderLock::tell(error, !o.headless);
+        return 1;
     }
 
     GameSession session(o);

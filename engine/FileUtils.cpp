@@ -122,7 +122,7 @@ void FileUtils::useStandardRoots(const std::vector<std::string>& given, const st
     }
 }
 
-bool FileUtils::insideReadOnly(const std::string& path) {
+bool FileUtils::insideBuiltin(const std::string& path) const {
     if (readOnlyRoot.empty()) return false;
     // Resolved through the deepest folder that exists, so links and ".." cannot slip past.
     std::string dir = directoryOf(path);
@@ -131,7 +131,11 @@ bool FileUtils::insideReadOnly(const std::string& path) {
         if (dir.size() <= 1) return false;
         dir = directoryOf(dir.substr(0, dir.size() - 1));
     }
-    if (withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) != 0) return false;
+    return withSlash(resolved).compare(0, readOnlyRoot.size(), readOnlyRoot) == 0;
+}
+
+bool FileUtils::insideReadOnly(const std::string& path) {
+    if (!insideBuiltin(path)) return false;
     error = std::strerror(EROFS);
     return true;
 }
@@ -205,7 +209,8 @@ FileUtils::ReadResult FileUtils::readRegularFile(const std::string& name, std::s
     return ReadResult::Ok;
 }
 
-int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName) {
+int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseName,
+                                const std::function<bool(const std::string& base)>& owns) {
     const std::string prefix = "." + baseName;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
@@ -215,6 +220,7 @@ int FileUtils::removeStaleTemps(const std::string& dir, const std::string& baseN
         if (entry.compare(0, prefix.size(), prefix) != 0) continue;
         const size_t tmp = baseName.empty() ? entry.rfind(".tmp-") : prefix.size();
         if (tmp == std::string::npos || tmp == 0 || entry.compare(tmp, 5, ".tmp-") != 0) continue;
+        if (baseName.empty() && owns && !owns(entry.substr(1, tmp - 1))) continue;
         // The writer's pid comes first; a name without one could be anybody's and is left alone.
         const char* digits = entry.c_str() + tmp + 5;
         if (*digits < '0' || *digits > '9') continue;
@@ -328,6 +334,38 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
 
 void FileUtils::setChangeListener(std::function<void(const std::string& fullPath)> listener) {
     changed = std::move(listener);
+}
+
+bool FileUtils::renameNoReplace(const std::string& oldPath, const std::string& newPath) {
+    error.clear();
+    if (insideReadOnly(oldPath) || insideReadOnly(newPath)) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither the flag nor hard links; one thread owns it (the page
+    // holds the record's lock), so nothing can come between the look and the rename.
+    struct stat st {};
+    if (::lstat(newPath.c_str(), &st) == 0) {
+        error = std::strerror(EEXIST);
+        return false;
+    }
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+#else
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = std::strerror(errno);
+            return false;
+        }
+        // A file system without the flag: a hard link cannot replace anything either.
+        if (::link(oldPath.c_str(), newPath.c_str()) != 0 || ::unlink(oldPath.c_str()) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+    }
+#endif
+    if (changed) changed(newPath);
+    return true;
 }
 
 bool FileUtils::createDirectory(const std::string& fullPath) {

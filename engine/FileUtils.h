@@ -23,6 +23,8 @@ public:
     // none), which becomes read-only. The write root is the first given folder, else
     // <writable>maps/. Call after setWritablePath.
     void useStandardRoots(const std::vector<std::string>& given, const std::string& builtin);
+    // True when a full path lies inside the read-only built-in tree (links and ".." resolved).
+    bool insideBuiltin(const std::string& fullPath) const;
     // Where the editor's saves and removals go; ends with '/', or "" when there is none.
     const std::string& getWriteRoot() const { return writeRoot; }
     // The writable directory; created if missing; always ends with '/'.
@@ -48,9 +50,10 @@ public:
     static constexpr size_t kDefaultReadCap = size_t{64} << 20;
 
     // Removes the temp files that writes into dir left behind when their process died: names
-    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty) whose PID is no longer a
-    // running process. Returns how many went.
-    int removeStaleTemps(const std::string& dir, const std::string& baseName);
+    // "." + baseName + ".tmp-PID-N" (any base name when baseName is empty, and then only those
+    // `owns` accepts when it is given) whose PID is no longer a running process. Returns how many went.
+    int removeStaleTemps(const std::string& dir, const std::string& baseName,
+                         const std::function<bool(const std::string& base)>& owns = {});
 
     // Atomic writes to an absolute path: temporary file beside it, flush, fsync, rename, fsync of
     // the directory. On failure the old file stays whole and false is returned; lastError() says why.
@@ -59,6 +62,8 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
     bool renameFile(const std::string& oldPath, const std::string& newPath);
+    // As renameFile, but fails (lastError: "File exists") instead of replacing a file at newPath.
+    bool renameNoReplace(const std::string& oldPath, const std::string& newPath);
     bool createDirectory(const std::string& fullPath);
     const std::string& lastError() const { return error; }
     // Told the path after each write, removal or rename that succeeded (the browser build copies the

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/FontFind.h"
+#include "engine/LineBreak.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Utf8.h"
@@ -20,44 +23,57 @@ namespace {
 // Glyph coverage does not depend on the size; one size serves every probe.
 constexpr int kProbeSize = 16;
 
-// System faces per script. Each covers Latin letters, digits and punctuation too, so one face draws a
-// whole label; the script name tells HarfBuzz which shaping rules apply.
-const char* const kCjkCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr long kCjkJapanese = 0, kCjkKorean = 1, kCjkSimplified = 2, kCjkTraditional = 3;
+// The faces per script, by family. Each covers Latin letters, digits and punctuation too, so one face
+// draws a whole label; the language picks the face's variant, the script name tells HarfBuzz which
+// shaping rules apply. The game's rounded face draws Latin; its Cyrillic reads as Latin letters
+// (и as u), so Cyrillic takes the rounded Korean face, whose Cyrillic is upright.
+struct FaceWanted {
+    const char* family;
+    const char* language;
+    const char* script;  // ISO 15924 code, "" = let the library decide
+};
 
-// Latin, Cyrillic, Greek and Vietnamese need no script of their own: the library's default serves.
-const std::vector<SystemFont>& latinFaces() {
-    static const std::vector<SystemFont> f = {
-        {"fonts/system.ttf", 0, ""},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, ""},
-    };
-    return f;
-}
-
-std::vector<SystemFont> facesFor(TextScript script, const std::string& language) {
+std::vector<FaceWanted> facesFor(TextScript script, const std::string& language) {
     switch (script) {
         case TextScript::Devanagari:
-            return {{"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0, "Deva"}};
+            return {{"Lohit Devanagari", "hi", "Deva"}};
         case TextScript::Thai:
-            return {{"/usr/share/fonts/truetype/tlwg/Waree.ttf", 0, "Thai"}};
+            return {{"Waree", "th", "Thai"}};
         case TextScript::Hangul:
-            return {{"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 0, "Hang"},
-                    {"/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf", 0, "Hang"},
-                    {kCjkCollection, kCjkKorean, "Hang"}};
+            return {
+                {"NanumSquareRound", "ko", "Hang"}, {"NanumGothic", "ko", "Hang"}, {"Noto Sans CJK KR", "ko", "Hang"}};
+        case TextScript::Cyrillic:
+            return {{"NanumSquareRound", "ru", "Cyrl"}, {"DejaVu Sans", "ru", "Cyrl"}};
         case TextScript::Kana:
-            return {{kCjkCollection, kCjkJapanese, "Kana"}};
-        case TextScript::Han: {
+            return {{"Noto Sans CJK JP", "ja", "Kana"}};
+        case TextScript::Han:
             // Han characters take the letter forms of the language they are written in.
-            long face = language == "ja"    ? kCjkJapanese
-                        : language == "zht" ? kCjkTraditional
-                        : language == "ko"  ? kCjkKorean
-                                            : kCjkSimplified;
-            return {{kCjkCollection, face, "Hani"}};
-        }
+            if (language == "ja") return {{"Noto Sans CJK JP", "ja", "Hani"}};
+            if (language == "zht") return {{"Noto Sans CJK TC", "zh-tw", "Hani"}};
+            if (language == "ko") return {{"Noto Sans CJK KR", "ko", "Hani"}};
+            return {{"Noto Sans CJK SC", "zh-cn", "Hani"}};
         case TextScript::Latin:
             break;
     }
-    return latinFaces();
+    return {{"Comfortaa", "", ""}, {"DejaVu Sans", "", ""}};
+}
+
+// A family's file, looked up once per weight and language.
+FontFile familyFile(const FaceWanted& want, bool bold) {
+    static std::map<std::tuple<std::string, std::string, bool>, FontFile> found;
+    auto key = std::make_tuple(std::string(want.family), std::string(want.language), bold);
+    auto it = found.find(key);
+    if (it != found.end()) return it->second;
+    FontFile f = findFontFamily(want.family, bold, want.language);
+    found[key] = f;
+    return f;
+}
+
+// One warning per missing family, however many labels ask for it.
+void warnMissing(const std::string& family) {
+    static std::set<std::string> told;
+    if (told.insert(family).second)
+        log("font: no \"%s\" face is installed; labels in it use another face that has their letters", family.c_str());
 }
 
 std::string& textLanguage() {
@@ -87,20 +103,21 @@ bool coversAll(TTF_Font* f, const std::vector<uint32_t>& cps) {
                        [&](uint32_t cp) { return cp == '\n' || cp == ' ' || TTF_GlyphIsProvided32(f, cp); });
 }
 
-TTF_Font* chooseFont(const std::string& fontFile, const std::string& text, int size) {
+TTF_Font* chooseFont(const std::string& fontFile, const std::string& text, int size, bool bold) {
     if (!fontFile.empty()) {
         if (TTF_Font* f = openFont({fontFile, 0, ""}, size)) return f;
     }
-    return openFont(Label::systemFontFor(text), size);
+    return openFont(Label::systemFontFor(text, bold), size);
 }
 
 }  // namespace
 
 TextScript scriptOf(const std::string& text) {
-    bool han = false, kana = false, hangul = false;
+    bool han = false, kana = false, hangul = false, cyrillic = false;
     for (uint32_t cp : decodeUtf8(text)) {
         if (cp >= 0x0900 && cp <= 0x097F) return TextScript::Devanagari;
         if (cp >= 0x0E00 && cp <= 0x0E7F) return TextScript::Thai;
+        if (cp >= 0x0400 && cp <= 0x052F) cyrillic = true;
         if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF))
             hangul = true;
         else if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF))
@@ -112,30 +129,41 @@ TextScript scriptOf(const std::string& text) {
     if (hangul) return TextScript::Hangul;
     if (kana) return TextScript::Kana;
     if (han) return TextScript::Han;
+    if (cyrillic) return TextScript::Cyrillic;
     return TextScript::Latin;
 }
 
 void Label::setLanguage(const std::string& language) { textLanguage() = language; }
 
-SystemFont Label::systemFontFor(const std::string& text) {
-    std::vector<SystemFont> faces = facesFor(scriptOf(text), textLanguage());
-    if (!ttfReady()) return faces.front();
-    // The script's own face when it has every glyph, else any face that has them all.
+SystemFont Label::systemFontFor(const std::string& text, bool bold) {
+    const TextScript own = scriptOf(text);
+    std::vector<FaceWanted> wanted = facesFor(own, textLanguage());
     auto cps = decodeUtf8(text);
-    std::vector<SystemFont> all = faces;
-    for (TextScript s :
-         {TextScript::Latin, TextScript::Hangul, TextScript::Han, TextScript::Thai, TextScript::Devanagari}) {
+    // The script's own faces first, then every other script's, then any face that has the letters.
+    for (TextScript s : {TextScript::Latin, TextScript::Cyrillic, TextScript::Hangul, TextScript::Han, TextScript::Thai,
+                         TextScript::Devanagari}) {
+        if (s == own) continue;
         auto more = facesFor(s, textLanguage());
-        all.insert(all.end(), more.begin(), more.end());
+        wanted.insert(wanted.end(), more.begin(), more.end());
     }
-    const SystemFont* firstOpen = nullptr;
-    for (const SystemFont& face : all) {
+    SystemFont firstOpen;
+    bool ready = ttfReady();
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        FontFile file = familyFile(wanted[i], bold);
+        if (file.path.empty()) {
+            if (i == 0) warnMissing(wanted[i].family);
+            continue;
+        }
+        SystemFont face{file.path, file.index, wanted[i].script};
+        if (!ready) return face;
         TTF_Font* f = openFont(face, kProbeSize);
         if (!f) continue;
-        if (!firstOpen) firstOpen = &face;
+        if (firstOpen.path.empty()) firstOpen = face;
         if (coversAll(f, cps)) return face;
     }
-    return firstOpen ? *firstOpen : faces.front();
+    FontFile any = findFontCovering(cps, bold);
+    if (!any.path.empty()) return {any.path, any.index, ""};
+    return firstOpen;
 }
 
 Label::Label() { anchor = Vec2(0.5f, 0.5f); }
@@ -200,6 +228,12 @@ void Label::setSystemFontSize(float size) {
     render();
 }
 
+void Label::setBold(bool on) {
+    if (bold == on) return;
+    bold = on;
+    render();
+}
+
 void Label::render() {
     ++renders;
     texture.reset();
@@ -208,21 +242,31 @@ void Label::render() {
     // Malformed bytes are drawn as U+FFFD, decoded the one way the rest of the engine decodes.
     const std::string shown = toValidUtf8(text);
     if (!shown.empty() && ttfReady()) {
-        TTF_Font* font = chooseFont(fontFile, shown, size);
+        TTF_Font* font = chooseFont(fontFile, shown, size, bold);
         if (font) {
             TTF_SetFontOutline(font, 0);
-            int wrap = box.width > 0 ? static_cast<int>(box.width) : 0;
             TTF_SetFontWrappedAlign(font, hAlign == TextHAlignment::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
                                           : hAlign == TextHAlignment::CENTER ? TTF_WRAPPED_ALIGN_CENTER
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
+            // Our own breaks by the Unicode rules; SDL_ttf then only splits at the newlines.
+            std::string laidOut = shown;
+            if (box.width > 0) {
+                auto measure = [font](const std::string& line) {
+                    int w = 0, h = 0;
+                    return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
+                };
+                std::vector<std::string> lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
+                                                          hAlign == TextHAlignment::CENTER);
+                laidOut.clear();
+                for (size_t i = 0; i < lines.size(); ++i) laidOut += (i ? "\n" : "") + lines[i];
+            }
             SDL_Color fg{textColor.r, textColor.g, textColor.b, textColor.a};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), fg, static_cast<Uint32>(wrap));
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, laidOut.c_str(), fg, 0);
             SDL_Surface* outline = nullptr;
             if (glyphs && outlineWidth > 0) {
                 TTF_SetFontOutline(font, outlineWidth);
                 SDL_Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a};
-                outline = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), oc,
-                                                         static_cast<Uint32>(wrap > 0 ? wrap + 2 * outlineWidth : 0));
+                outline = TTF_RenderUTF8_Blended_Wrapped(font, laidOut.c_str(), oc, 0);
                 TTF_SetFontOutline(font, 0);
             }
             if (glyphs) {

@@ -11,9 +11,9 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 // The writing system that decides which system face draws a text.
-enum class TextScript { Latin, Hangul, Kana, Han, Thai, Devanagari };
+enum class TextScript { Latin, Cyrillic, Hangul, Kana, Han, Thai, Devanagari };
 // The script of a text: the first Thai or Devanagari letter decides; else Hangul, then kana, then Han
-// characters; Latin, Cyrillic and everything else draw with the Latin face.
+// characters, then Cyrillic; Latin and everything else draw with the Latin face.
 TextScript scriptOf(const std::string& text);
 
 // A face of a font file (collections hold several) and the script HarfBuzz shapes it for.
@@ -38,8 +38,8 @@ public:
     // The language whose letter forms Han characters take ("ja", "zhs", "zht", "ko"); others mean zhs.
     static void setLanguage(const std::string& language);
     // The face a system-font label draws this text with: its script's face when that has every glyph,
-    // else the first system face that has them all.
-    static SystemFont systemFontFor(const std::string& text);
+    // else the first system face that has them all, else any installed face that has them.
+    static SystemFont systemFontFor(const std::string& text, bool bold = false);
 
     // Re-renders only when the text really changes.
     void setString(const std::string& text);
@@ -50,6 +50,8 @@ public:
     void setDimensions(float w, float h);
     void setAlignment(TextHAlignment h, TextVAlignment v);
     void setSystemFontSize(float size);
+    // Bold faces for prices and counts.
+    void setBold(bool on);
     float getFontSize() const { return fontSize; }
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
@@ -68,6 +70,7 @@ private:
     Color4B textColor{255, 255, 255, 255};
     Color4B outlineColor{0, 0, 0, 255};
     int outlineWidth = 0;
+    bool bold = false;
     std::shared_ptr<Texture> texture;
     Size textSize;
     int renders = 0;

@@ -1,15 +1,24 @@
 // Log destinations: stderr, a file, and an optional sink.
 #include "engine/Log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace eng {
 namespace {
 FILE* gLogFile = nullptr;
+std::string gLogPath;
 std::function<void(const std::string&)> gSink;
 bool gToStderr = true;
+// The log file cannot take more lines (unwritable, or the disk is full): said once on stderr.
+void logFileFailed(int err) {
+    std::fprintf(stderr, "log: cannot write %s: %s\n", gLogPath.c_str(), std::strerror(err));
+    if (gLogFile) std::fclose(gLogFile);
+    gLogFile = nullptr;
+}
 }  // namespace
 
 void log(const char* fmt, ...) {
@@ -29,9 +38,9 @@ void log(const char* fmt, ...) {
     if (gToStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (gLogFile) {
-        std::fprintf(gLogFile, "%s\n", line.c_str());
-        std::fflush(gLogFile);
+    if (gLogFile && (std::fprintf(gLogFile, "%s\n", line.c_str()) < 0 || std::fflush(gLogFile) != 0)) {
+        // Said once; the lines go on to stderr and the sink.
+        logFileFailed(errno);
     }
     if (gSink) {
         gSink(line);
@@ -43,8 +52,10 @@ void setLogFile(const std::string& path) {
         std::fclose(gLogFile);
         gLogFile = nullptr;
     }
+    gLogPath = path;
     if (!path.empty()) {
         gLogFile = std::fopen(path.c_str(), "w");
+        if (!gLogFile) logFileFailed(errno);
     }
 }
 

@@ -7,7 +7,8 @@ namespace eng {
 
 // Writes one formatted line (a newline is added) to every log destination.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Also appends every line to this file (empty path: stop writing to a file).
+// Also appends every line to this file (empty path: stop writing to a file). A file that cannot be
+// opened or written says so once on stderr, "log: cannot write PATH: WHY", and is given up.
 void setLogFile(const std::string& path);
 // Hands every line to a call-back as well (tests); an empty function removes it.
 void setLogSink(std::function<void(const std::string&)> sink);

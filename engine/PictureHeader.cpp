@@ -48,11 +48,16 @@ PictureHeader readPictureHeader(const uint8_t* data, size_t size) {
     return h;
 }
 
-bool pictureWithin(const uint8_t* data, size_t size, int maxSide) {
+bool pictureWithin(const uint8_t* data, size_t size, int maxSide, uint64_t maxPixels) {
     const PictureHeader h = readPictureHeader(data, size);
     const auto side = static_cast<uint32_t>(maxSide);
     return h.kind != PictureHeader::Kind::Unknown && h.width >= 1 && h.height >= 1 && h.width <= side &&
-           h.height <= side;
+           h.height <= side && uint64_t{h.width} * h.height <= maxPixels;
+}
+
+uint64_t decodedBytes(const PictureHeader& h) {
+    if (h.kind == PictureHeader::Kind::Unknown) return 0;
+    return uint64_t{h.width} * h.height * 4;
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::string platformCallJson(const std::vector<std::string>& leading, const PlatformArgs& args) {
+std::string platformArgsJson(const std::vector<std::string>& leading, const PlatformArgs& args) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
     json.StartArray();
@@ -92,6 +92,10 @@ std::optional<PlatformValue> TablePlatformChannel::call(const std::string& cls, 
     // Copy: a handler may register or replace methods while it runs.
     Handler handler = it->second;
     return handler ? handler(args) : PlatformValue{};
+}
+
+std::string platformCallJson(const std::string& method, const PlatformArgs& args) {
+    return platformArgsJson({method}, args);
 }
 
 }  // namespace eng

@@ -39,9 +39,10 @@ bool platformCallBool(const std::string& cls, const std::string& method, const s
 std::string platformCallString(const std::string& cls, const std::string& method, const std::string& signature,
                                const PlatformArgs& args, const std::string& def);
 
-// A JSON array of the given texts followed by the arguments: ["sendAll",31,"INTRO"] for a call log,
-// [class, method, signature, ...] for a page. Ints, longs and booleans as JSON numbers and booleans.
-std::string platformCallJson(const std::vector<std::string>& leading, const PlatformArgs& args);
+// One platform call as a JSON array: ["sendAll",31,"INTRO"] (the desktop call log, test recorders).
+std::string platformCallJson(const std::string& method, const PlatformArgs& args);
+// The same array with several texts before the arguments: [class, method, signature, ...] for a page.
+std::string platformArgsJson(const std::vector<std::string>& leading, const PlatformArgs& args);
 
 // In-process implementation: methods registered by (class, method, signature).
 class TablePlatformChannel : public PlatformChannel {

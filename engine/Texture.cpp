@@ -39,11 +39,8 @@ bool decodeWebP(const uint8_t* data, size_t size, DecodedPicture& out) {
 }
 
 bool decodeWithSdlImage(const uint8_t* data, size_t size, DecodedPicture& out) {
-    static bool imgReady = false;
-    if (!imgReady) {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
-        imgReady = true;
-    }
+    static std::once_flag imgReady;
+    std::call_once(imgReady, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG); });
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) return false;
@@ -62,6 +59,10 @@ bool decodeWithSdlImage(const uint8_t* data, size_t size, DecodedPicture& out) {
     out.rgba = std::move(px);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+bool decodePicture(const uint8_t* data, size_t size, DecodedPicture& out) {
+    return decodeWebP(data, size, out) || decodeWithSdlImage(data, size, out);
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -90,16 +91,35 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
     }
     if (!decoded) {
+        auto& files = FileUtils::getInstance();
+        const std::string full = files.fullPathForFilename(name);
         std::string bytes;
-        if (!FileUtils::getInstance().readFile(name, bytes) || bytes.empty()) return nullptr;
+        if (full.empty() || !files.readFile(full, bytes) || bytes.empty()) return nullptr;
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        if (!decodeWebP(data, bytes.size(), picture) && !decodeWithSdlImage(data, bytes.size(), picture)) {
+        // Only the built-in tree is trusted; a picture anywhere else (an override, the cache) is
+        // judged by its header before a byte of it is decoded.
+        if (!files.insideBuiltin(full) && !pictureWithin(data, bytes.size())) {
+            const PictureHeader h = readPictureHeader(data, bytes.size());
+            if (h.kind == PictureHeader::Kind::Unknown)
+                log("<ERROR > TextureCache: refused %s: no PNG or WebP header", name.c_str());
+            else
+                log("<ERROR > TextureCache: refused %s (%u x %u)", name.c_str(), h.width, h.height);
+            return nullptr;
+        }
+        if (!decodePicture(data, bytes.size(), picture)) {
             log("<ERROR > TextureCache: cannot decode %s", name.c_str());
             return nullptr;
         }
         std::lock_guard<std::mutex> lock(mutex);
         ++decodes;
     }
+    auto tex = std::make_shared<Texture>(picture.width, picture.height, std::move(picture.rgba));
+    tex->path = name;
+    cache[name] = tex;
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::adoptImage(const std::string& name, DecodedPicture picture) {
     auto tex = std::make_shared<Texture>(picture.width, picture.height, std::move(picture.rgba));
     tex->path = name;
     cache[name] = tex;

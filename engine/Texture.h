@@ -67,9 +67,11 @@ struct DecodedPicture {
 // A WebP picture straight into RGBA with libwebp; false when the bytes are not a still WebP picture
 // that decodes. Safe on any thread.
 bool decodeWebP(const uint8_t* data, size_t size, DecodedPicture& out);
-// Any picture SDL_image reads (PNG, JPG, WebP), through an SDL surface converted to RGBA. Game
-// thread only.
+// Any picture SDL_image reads (PNG, JPG, WebP), through an SDL surface converted to RGBA. Safe on
+// any thread (the library is set up once, under a lock).
 bool decodeWithSdlImage(const uint8_t* data, size_t size, DecodedPicture& out);
+// WebP through libwebp, anything else through SDL_image.
+bool decodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
 
 // Textures by name. Everything but the preload's worker runs on the game thread; the two meet only
 // in the preload's table, under the lock.
@@ -78,6 +80,8 @@ public:
     static TextureCache& getInstance();
     // Loads a picture by resource name (once); nullptr when it is missing or does not decode.
     std::shared_ptr<Texture> addImage(const std::string& name);
+    // Takes pixels decoded elsewhere (a background job) as the picture of this name.
+    std::shared_ptr<Texture> adoptImage(const std::string& name, DecodedPicture picture);
     // How many pictures were decoded so far, by the game thread and the preload (tests check
     // "decoded once").
     int decodeCount() const;

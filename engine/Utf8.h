@@ -101,4 +101,18 @@ inline std::string toValidUtf8(std::string_view s) {
     return out;
 }
 
+// The longest start of s that holds at most maxBytes bytes and maxChars code points and ends on
+// a character boundary (never inside a multi-byte sequence; malformed bytes count as one each).
+inline std::string_view utf8Prefix(std::string_view s, size_t maxBytes, size_t maxChars = SIZE_MAX) {
+    size_t i = 0, chars = 0;
+    while (i < s.size() && chars < maxChars) {
+        size_t next = i;
+        nextCodePoint(s, next);
+        if (next > maxBytes) break;
+        i = next;
+        ++chars;
+    }
+    return s.substr(0, i);
+}
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 // Fuzz target: the platform side's calls in any order with hostile ints and texts: every receive
 // form with any code, the achievement callback, and restore documents (code 27) of any content.
 // Whatever arrives, the record stays one the save file can hold and read back.
+#include "engine/Utf8.h"
 #include "fuzz/fuzz_env.h"
 #include "game/board/GameManager.h"
 #include "game/platform/Adapter.h"
@@ -47,12 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         if (p->saveVersion < 0) __builtin_trap();
+        // The record holds texts no longer than its cap, and price texts no longer than the platform sends.
+        if (p->name.size() > PlayerInfo::kMaxRecordTextBytes || p->uuid.size() > PlayerInfo::kMaxRecordTextBytes)
+            __builtin_trap();
+        size_t priceChars = 0;
+        for (const auto& pid : p->pids) priceChars += eng::decodeUtf8(pid).size();
+        if (priceChars > PlayerInfo::kMaxPriceTextChars) __builtin_trap();
     }
     // What the calls left must survive a save and a fresh load (a load makes a uuid when the
     // record has none, so one is made first).
     p->getUUID();
     p->save();
     const std::string saved = p->toDocument();
+    // What is written is never what the next start refuses.
+    if (saved.size() > PlayerInfo::kMaxSaveBytes) __builtin_trap();
     PlayerInfo::releaseInstance();
     if (PlayerInfo::getInstance()->toDocument() != saved) __builtin_trap();
     PlayerInfo::releaseInstance();

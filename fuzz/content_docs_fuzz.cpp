@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "engine/Director.h"
 #include "engine/PictureHeader.h"
 #include "engine/UserDefault.h"
 #include "fuzz/fuzz_env.h"
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 more->setMoreJson(doc);
             }
             settle();
+            // The final check decodes in a job whose result a frame takes.
+            for (int frame = 0; frame < 3; ++frame) eng::Director::getInstance().update(1.0f / 60.0f);
+            if (more->iconList.size() > static_cast<size_t>(MoreManager::kMaxListedIcons)) __builtin_trap();
             // Stored pictures are pictures within the limits; the cache holds nothing else.
             std::error_code ec;
             for (std::filesystem::directory_iterator it(MoreManager::cacheDirectory(), ec), end; !ec && it != end;

@@ -26,7 +26,7 @@ char returnType(const std::string& signature) {
 
 std::string encodeCall(const std::string& cls, const std::string& method, const std::string& signature,
                        const eng::PlatformArgs& args) {
-    return eng::platformCallJson({cls, method, signature}, args);
+    return eng::platformArgsJson({cls, method, signature}, args);
 }
 
 std::optional<eng::PlatformValue> decodeResult(const std::string& signature, const std::string& text) {

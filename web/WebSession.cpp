@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -31,8 +29,6 @@ namespace {
 constexpr const char* kResourceRoot = "/res/";
 constexpr const char* kWritableRoot = "/save/";
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kSystemFont = "fonts/system.ttf";
-constexpr const char* kSansFont = "fonts/arial.ttf";
 
 WebSession* gCurrent = nullptr;
 
@@ -56,12 +52,6 @@ WebSession::WebSession(const WebOptions& o) {
         if (path.rfind(kWritableRoot, 0) == 0) EM_ASM({ Module.bwSyncRecord(); });
     });
     files.useStandardRoots({}, kResourceRoot);
-    // A page has no system fonts: the labels' Latin face is the resource tree's sans-serif font.
-    std::error_code ec;
-    if (!std::filesystem::exists(std::string(kResourceRoot) + kSystemFont, ec)) {
-        std::filesystem::create_symlink(std::string(kResourceRoot) + kSansFont,
-                                        std::string(kResourceRoot) + kSystemFont, ec);
-    }
     if (o.now) eng::Clock::setVirtual(*o.now);
     eng::AudioEngine::getInstance().setBackend(eng::makeMixerAudioBackend());
     content::setContentServer(o.contentServer);
@@ -119,8 +109,10 @@ void WebSession::viewportChanged() {
             if (!c) return;
             c.style.left = $1 + 'px';
             c.style.top = $2 + 'px';
+            c.style.width = $3 + 'px';
+            c.style.height = $4 + 'px';
         },
-        kCanvas, box.origin.x, box.origin.y);
+        kCanvas, box.origin.x, box.origin.y, box.size.width, box.size.height);
     app->applicationScreenSizeChanged(static_cast<int>(box.size.width), static_cast<int>(box.size.height));
     eng::Director::getInstance().invalidateFrame();
 }

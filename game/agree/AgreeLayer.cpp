@@ -36,6 +36,15 @@ bool AgreeLayer::init() {
     board = eng::Sprite::create("agree/Board.png");
     if (!board) return false;
     const eng::Size visible = visibleSize();
+    // Our own: a backdrop over the whole screen rather than bare black around the board.
+    if (auto back = eng::Sprite::create("agree/Back.png")) {
+        back->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        back->setPosition(eng::Vec2(visible.width / 2, visible.height / 2));
+        const eng::Size bs = back->getContentSize();
+        if (bs.width > 0 && bs.height > 0)
+            back->setScale(std::max(visible.width / bs.width, visible.height / bs.height));
+        addChild(back, -1);
+    }
     const eng::Size bs = board->getContentSize();
     const float W = bs.width, H = bs.height;
     board->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

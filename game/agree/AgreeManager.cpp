@@ -1,11 +1,11 @@
 // Terms agreement decision, policy version check and stored agreement.
 #include "game/agree/AgreeManager.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "engine/Clock.h"
 #include "engine/Http.h"
+#include "engine/Locale.h"
 #include "engine/PlatformCall.h"
 #include "engine/SafeMath.h"
 #include "engine/UserDefault.h"
@@ -29,11 +29,8 @@ void AgreeManager::agm_openUrl(const std::string& url) {
 }
 
 bool AgreeManager::is_AgreeSceneView() {
-    std::string lang = agm_getDeviceLanguage();
-    if (lang.size() < 2 || std::tolower(static_cast<unsigned char>(lang[0])) != 'k' ||
-        std::tolower(static_cast<unsigned char>(lang[1])) != 'o') {
-        return false;
-    }
+    // The whole language subtag: Konkani ("kok") is not Korean.
+    if (eng::languageSubtag(agm_getDeviceLanguage()) != "ko") return false;
     packageName = agm_getPackageName();
     systemName = "aos";
     sceneNeeded = false;

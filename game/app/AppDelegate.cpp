@@ -1,6 +1,7 @@
 // Start-up: player record, render view, frame rate, design resolution, sounds, first scene.
 #include "game/app/AppDelegate.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
@@ -25,6 +26,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = eng::Director::getInstance();
     eng::GLView* view = director.getOpenGLView();
 
+    // Writes cut short by a kill leave their temp files behind: every folder the game writes into
+    // atomically (the record, settings and picture list here, the editor's rounds in the write
+    // root) is cleared of those whose writer is gone. The cache clears its own as it is trimmed.
+    auto& files = eng::FileUtils::getInstance();
+    files.removeStaleTemps(files.getWritablePath(), "");
+    if (!files.getWriteRoot().empty()) files.removeStaleTemps(files.getWriteRoot() + "data/", "");
     // Loaded before anything is drawn, so later steps can read the player's settings.
     PlayerInfo::getInstance();
 

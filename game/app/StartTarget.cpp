@@ -10,11 +10,10 @@
 #include "game/board/SoundManager.h"
 #include "game/editor/MapTool.h"
 #include "game/play/GameScene.h"
+#include "game/puzzle/level_gen.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-// Designers may try boards beyond the shipped stages, up to the editor's range.
-constexpr long kMaxStartStage = 3099;
 
 std::string& target() {
     static std::string t;
@@ -37,9 +36,13 @@ int stageOf(const std::string& t, const char* prefix) {
     if (t.rfind(prefix, 0) != 0 || t.size() == n) return 0;
     char* end = nullptr;
     long v = std::strtol(t.c_str() + n, &end, 10);
-    return (*end == '\0' && v >= 1 && v <= kMaxStartStage) ? static_cast<int>(v) : 0;
+    return (*end == '\0' && v >= 1 && v <= puzzle::kMaxEditorStage) ? static_cast<int>(v) : 0;
 }
 }  // namespace
+
+bool StartTarget::isValid(const std::string& t) {
+    return t == "editor" || stageOf(t, "stage:") > 0 || stageOf(t, "challenge:") > 0;
+}
 
 std::shared_ptr<eng::Scene> StartTarget::makeScene(const std::string& t) {
     for (auto [prefix, mode] :

@@ -2,6 +2,7 @@
 #include "game/board/GameManager.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/FileUtils.h"
@@ -12,8 +13,6 @@
 namespace {
 
 GameManager* gGameManager = nullptr;
-
-puzzle::LineRecord recordOf(const Line& l) { return {l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos}; }
 
 eng::Vec2 positionOf(const std::deque<Pin>& pins, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < pins.size() ? pins[static_cast<size_t>(i)].position : eng::Vec2();
@@ -35,7 +34,40 @@ std::string GameManager::writeRoot() const { return eng::FileUtils::getInstance(
 
 std::string GameManager::getFileName(int32_t stage, int32_t round) const { return puzzle::mapFileName(stage, round); }
 
-bool GameManager::isFileExist(const std::string& name) const { return eng::FileUtils::getInstance().isFileExist(name); }
+std::string GameManager::mapLookupName(const std::string& name) const {
+    int32_t stage = 0, round = 0;
+    const std::string root = writeRoot();
+    if (root.empty() || !puzzle::parseMapFileName(name, stage, round)) return name;
+    auto& fu = eng::FileUtils::getInstance();
+    return fu.isFileExist(root + puzzle::mapFileName(stage, 1)) ? root + name : name;
+}
+
+bool GameManager::isFileExist(const std::string& name) const {
+    return eng::FileUtils::getInstance().isFileExist(mapLookupName(name));
+}
+
+bool GameManager::ownStage(int32_t stage) {
+    const std::string root = writeRoot();
+    auto& fu = eng::FileUtils::getInstance();
+    if (fu.isFileExist(root + puzzle::mapFileName(stage, 1))) return true;
+    fu.createDirectory(root + "data");
+    for (int32_t r = 1; r < std::numeric_limits<int32_t>::max(); ++r) {
+        const std::string name = puzzle::mapFileName(stage, r);
+        if (fu.isFileExist(root + name)) continue;
+        const std::string from = fu.fullPathForFilename(name);
+        if (from.empty()) break;
+        std::string text;
+        if (fu.readRegularFile(from, text, puzzle::kMaxMapFileBytes) != eng::FileUtils::ReadResult::Ok) {
+            saveError = "cannot read " + from;
+            return false;
+        }
+        if (!fu.writeStringToFile(text, root + name)) {
+            saveError = fu.lastError();
+            return false;
+        }
+    }
+    return true;
+}
 
 int32_t GameManager::getMaxRound(int32_t stage) const {
     int32_t r = 0;
@@ -62,7 +94,7 @@ StageMap GameManager::getMapPackge(const std::string& name) {
     std::string text;
     // Only a regular file within the cap is read: a huge file, a FIFO or a device is refused unread.
     puzzle::MapReadResult read;
-    if (fu.readRegularFile(name, text, puzzle::kMaxMapFileBytes) == eng::FileUtils::ReadResult::Ok)
+    if (fu.readRegularFile(mapLookupName(name), text, puzzle::kMaxMapFileBytes) == eng::FileUtils::ReadResult::Ok)
         read = puzzle::readMap(text);
     if (!read.parsed) {
         eng::log("<ERROR > GameManager::getStageInfomation_File");
@@ -137,9 +169,7 @@ std::shared_ptr<puzzle::PinPairTable> GameManager::createMap(const std::deque<Pi
     if (&boardPins != &pins) pins = boardPins;
     if (&boardLines != &lines) lines = boardLines;
     pinCount = static_cast<int32_t>(pins.size());
-    std::vector<puzzle::LineRecord> records;
-    for (const auto& l : lines) records.push_back(recordOf(l));
-    puzzle::EditedTable edited = puzzle::tableFromLines(pinCount, records);
+    puzzle::EditedTable edited = puzzle::tableFromLines(pinCount, Line::records(lines));
     allLineNumber = edited.allLineNumber;
     dirPosCount = edited.dirPosCount;
     dirPosList = std::move(edited.dirPosList);
@@ -147,11 +177,17 @@ std::shared_ptr<puzzle::PinPairTable> GameManager::createMap(const std::deque<Pi
     return mapArray;
 }
 
-void GameManager::saveFile(int32_t stage, int32_t round) {
+bool GameManager::saveFile(int32_t stage, int32_t round) {
+    saveError.clear();
     const std::string root = writeRoot();
     if (root.empty()) {
-        eng::log("MAPSAVE:: ERROR : %s", "no resource root to write to");
-        return;
+        saveError = "no resource root to write to";
+        eng::log("MAPSAVE:: ERROR : %s", saveError.c_str());
+        return false;
+    }
+    if (!ownStage(stage)) {
+        eng::log("MAPSAVE:: ERROR : %s", saveError.c_str());
+        return false;
     }
     const std::string name = answer ? getFileName(stage, round) : puzzle::errorMapFileName(stage, round);
 
@@ -178,13 +214,16 @@ void GameManager::saveFile(int32_t stage, int32_t round) {
     if (fu.writeStringToFile(puzzle::writeMap(d), root + name)) {
         eng::log("MAPSAVE :: SAVE");
         eng::log("MAPSAVE :: FOLDER %s", root.c_str());
-    } else
-        eng::log("MAPSAVE:: ERROR : %s", fu.lastError().c_str());
+        return true;
+    }
+    saveError = fu.lastError();
+    eng::log("MAPSAVE:: ERROR : %s", saveError.c_str());
+    return false;
 }
 
 bool GameManager::deleteFile(int32_t stage, int32_t round) {
     const std::string root = writeRoot();
-    if (root.empty()) return false;
+    if (root.empty() || !ownStage(stage)) return false;
     const int32_t rounds = getWriteRootMaxRound(stage);
     auto& fu = eng::FileUtils::getInstance();
     if (!fu.removeFile(root + getFileName(stage, round))) return false;

@@ -37,10 +37,14 @@ public:
 
     // ---- map files ----
     std::string getFileName(int32_t stage, int32_t round) const;
-    // Whether the relative name is found in any resource root.
+    // Whether the relative name is found in any resource root. A stage whose round 1 is in the write
+    // root belongs to it whole: its round files are looked up there only (see mapLookupName).
     bool isFileExist(const std::string& name) const;
-    // Rounds 1..R of a stage that exist in any resource root, counted up to the first missing one.
+    // Rounds 1..R of a stage that exist, counted up to the first missing one.
     int32_t getMaxRound(int32_t stage) const;
+    // The name a map file is looked up by: the write root's own file for a stage the write root
+    // holds, so a round removed there never lets a shipped one show through; else the name itself.
+    std::string mapLookupName(const std::string& name) const;
     // The same count in the write root only (what the editor saves to and deletes from).
     int32_t getWriteRootMaxRound(int32_t stage) const;
     // Reads a map file into a record with pins and lines made; also sets this board state.
@@ -52,9 +56,12 @@ public:
     // Builds the table and the "lineDirPos" triples of an edited board.
     std::shared_ptr<puzzle::PinPairTable> createMap(const std::deque<Pin>& pins, const std::deque<Line>& lines);
     // Writes the board to the write root (under the ERROR_ name when the path check left no answer).
-    void saveFile(int32_t stage, int32_t round);
-    // Deletes a round's file in the write root; later rounds move down one.
+    // The first write to a stage copies its round files there first, so the write root holds the
+    // stage whole. False, with saveError set to the system's text, when nothing could be written.
+    bool saveFile(int32_t stage, int32_t round);
+    // Deletes a round's file in the write root (after the same copy); later rounds move down one.
     bool deleteFile(int32_t stage, int32_t round);
+    std::string saveError;
 
     // ---- scenes register through flow::enter when built; the references do not keep them alive ----
     // The caller names the scene's type; null when the scene is gone or of another type.
@@ -143,6 +150,9 @@ private:
     GameManager() = default;
     // The root saves, deletes and renames go to ("" when no root is set).
     std::string writeRoot() const;
+    // Copies every round of the stage that another root holds into the write root, unless the
+    // write root already holds its round 1. False (saveError set) when a copy fails.
+    bool ownStage(int32_t stage);
 
     // The search's working path: index answerCursor is where it starts, index 0 the last pin.
     std::vector<int32_t> workPath;

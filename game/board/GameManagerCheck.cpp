@@ -10,9 +10,7 @@ GameManager::CheckInput GameManager::checkInput(const std::deque<Pin>& boardPins
     CheckInput in;
     in.pinCount = static_cast<int32_t>(boardPins.size());
     if (table) in.table = *table;
-    in.lines.reserve(boardLines.size());
-    for (const auto& l : boardLines)
-        in.lines.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
+    in.lines = Line::records(boardLines);
     return in;
 }
 

@@ -41,6 +41,18 @@ std::shared_ptr<eng::Sprite> overlayTemplate(int32_t owed) {
     }
 }
 
+// The guide line's rounded end, a child of its overlay at the finger's end, shown while it is.
+constexpr const char* kGuideCapPicture = "inGame/guide_cap.webp";
+constexpr const char* kGuideCapName = "guideCap";
+
+void placeGuideCap(const std::shared_ptr<eng::Sprite>& overlay, float length, float height) {
+    if (!overlay) return;
+    auto cap = overlay->getChildByName(kGuideCapName);
+    if (!cap) return;
+    cap->setPosition(eng::Vec2(length, height / 2));
+    cap->setVisible(length > 0);
+}
+
 // Icons show 1, 2 or 3 remaining passes.
 std::shared_ptr<eng::Sprite> iconTemplate(int32_t owed) {
     return SpriteManager::getInstance()->getLineIconSprite(owed - 1);
@@ -68,6 +80,11 @@ void Line::setInfomation() {
     overlaySprite = fromTemplate(SpriteManager::getInstance()->getLinesSprite(kFinished));
     overlaySprite->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
     overlaySprite->setTextureRect(eng::Rect(0, 0, 0, 0));
+    if (auto cap = eng::Sprite::create(kGuideCapPicture)) {
+        cap->setName(kGuideCapName);
+        cap->setVisible(false);
+        overlaySprite->addChild(cap);
+    }
 }
 
 eng::Vec2 Line::alongTenths(const eng::Vec2& a, const eng::Vec2& b, float tenths) {
@@ -93,6 +110,7 @@ void Line::setTextureRect(const eng::Vec2& a, const eng::Vec2& b) {
                                                               : eng::Rect(0, 0, length, kOverlayHeight));
     } else if (overlaySprite) {
         overlaySprite->setTextureRect(eng::Rect(0, 0, length, kOverlayHeight));
+        placeGuideCap(overlaySprite, length, kOverlayHeight);
     }
 }
 
@@ -110,9 +128,13 @@ void Line::setSpriteRotation(const eng::Vec2& a, const eng::Vec2& b) {
 
 void Line::upSpriteOn() {
     if (overlaySprite) overlaySprite->setTextureRect(eng::Rect(0, 0, length, kOverlayHeight));
+    placeGuideCap(overlaySprite, length, kOverlayHeight);
 }
 
-void Line::upSpriteOff() { hide(overlaySprite); }
+void Line::upSpriteOff() {
+    hide(overlaySprite);
+    placeGuideCap(overlaySprite, 0, kOverlayHeight);
+}
 
 void Line::setMovingCount(int32_t n) {
     passCount = n;
@@ -219,4 +241,11 @@ void Line::pauseAction() {
 
 void Line::resumeAction() {
     if (arrowSprite) arrowSprite->resume();
+}
+
+std::vector<puzzle::LineRecord> Line::records(const std::deque<Line>& lines) {
+    std::vector<puzzle::LineRecord> out;
+    out.reserve(lines.size());
+    for (const auto& l : lines) out.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
+    return out;
 }

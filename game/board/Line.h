@@ -2,7 +2,9 @@
 // pass-count icon, direction arrow), kept in step with the state.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
@@ -74,4 +76,6 @@ public:
     static float angleOf(const eng::Vec2& a, const eng::Vec2& b);
     // a + (b - a) / 10 * tenths, per axis.
     static eng::Vec2 alongTenths(const eng::Vec2& a, const eng::Vec2& b, float tenths);
+    // What the board algorithms see of each line, in order.
+    static std::vector<puzzle::LineRecord> records(const std::deque<Line>& lines);
 };

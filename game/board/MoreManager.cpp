@@ -1,6 +1,9 @@
 // Cross-promotion fetching: main and category documents, cached pictures, final check, offer decision.
 #include "game/board/MoreManager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
+#include "engine/Scheduler.h"
 #include "engine/Texture.h"
 #include "game/platform/ContentServer.h"
 
@@ -64,6 +68,8 @@ bool reuseCached(const std::string& file) {
     return true;
 }
 
+const char* const kCheckSchedule = "more-final-check";
+
 const char* const kEtcKeys[MoreManager::ETC_COUNT] = {
     "", "GOTIT_IMG_URL", "ICONBACK_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
 
@@ -116,9 +122,25 @@ void MoreManager::startQueuedPictures() {
     }
 }
 
+namespace {
+// The cache's own names: the URL's hash and a picture extension (see localFileFor).
+bool cacheName(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot != 16 || name.find_first_not_of("0123456789abcdef") != 16) return false;
+    const std::string ext = name.substr(dot);
+    return ext == ".webp" || ext == ".png";
+}
+}  // namespace
+
 uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
     namespace fs = std::filesystem;
-    eng::FileUtils::getInstance().removeStaleTemps(dir, "");
+    // Only a real folder of ours is trimmed: through a link (or in someone else's folder) the
+    // trim would delete another folder's files.
+    std::string folder = dir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return 0;
+    eng::FileUtils::getInstance().removeStaleTemps(dir, "", cacheName);
     struct Entry {
         fs::path path;
         fs::file_time_type used;
@@ -130,8 +152,8 @@ uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc) || fileEc) continue;
-        // Temp files of a live writer are not the cache's to count or remove.
-        if (it->path().filename().string().rfind('.', 0) == 0) continue;
+        // Temp files of a live writer, and anything not named by the cache, are not its to remove.
+        if (!cacheName(it->path().filename().string())) continue;
         const uint64_t bytes = it->file_size(fileEc);
         const auto used = it->last_write_time(fileEc);
         if (fileEc) continue;
@@ -148,9 +170,25 @@ uint64_t MoreManager::trimCache(const std::string& dir, uint64_t maxBytes) {
     return total;
 }
 
+void MoreManager::ownCacheFolder() {
+    std::string folder = cacheDirectory();
+    folder.pop_back();
+    struct stat st {};
+    // A link in the cache's place is replaced by a fresh folder: pictures are never written, read
+    // or trimmed through it.
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        eng::log("MoreManager: %s was a link; a folder of its own takes its place", folder.c_str());
+        ::unlink(folder.c_str());
+    }
+    eng::FileUtils::getInstance().createDirectory(cacheDirectory());
+}
+
 void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN screen, const std::string& own,
                               const std::string& countryCode, const std::string&, bool noPage) {
     ++generation;
+    // A check still running belongs to the earlier start.
+    eng::Scheduler::getInstance().unscheduleGlobal(kCheckSchedule);
+    checkJob.drop();
     noPageAfterLogo = noPage;
     rate = kDefaultRate;
     ready = false;
@@ -169,7 +207,7 @@ void MoreManager::connect_cdn(QUOV_OS os, QUOV_IMGTYPE imgType, QUOV_SCREEN scre
 
     const std::string& server = content::getContentServer();
     if (server.empty()) return;
-    eng::FileUtils::getInstance().createDirectory(cacheDirectory());
+    ownCacheFolder();
     trimCache(cacheDirectory(), kCacheMaxBytes);
     fetch(server + kMainPath, eng::kDocumentMaxBytes, eng::kDocumentTimeoutSeconds, [this](const eng::HttpResponse& r) {
         if (r.succeeded && r.status == 200) setMoreJson_main(std::string(r.body.begin(), r.body.end()));
@@ -215,6 +253,7 @@ void MoreManager::setMoreJson(const std::string& text) {
     const bool ios = system == QUOV_OS_IOS;
     const Json::Value empty(Json::arrayValue);
     const Json::Value& games = doc.isObject() && doc["PACKAGE"].isArray() ? doc["PACKAGE"] : empty;
+    int skipped = 0;
     for (const auto& game : games) {
         std::string allow = content::textMember(game, ios ? "IOS_ALLOW_CONTRY_CODE" : "AOS_ALLOW_CONTRY_CODE", "empty");
         std::string denyList =
@@ -234,6 +273,10 @@ void MoreManager::setMoreJson(const std::string& text) {
                 continue;
             }
         }
+        if (iconList.size() >= static_cast<size_t>(kMaxListedIcons)) {
+            ++skipped;
+            continue;
+        }
         std::string url = icon + imgExt;
         std::string file = localFileFor(url);
         if (reuseCached(file)) {
@@ -242,6 +285,8 @@ void MoreManager::setMoreJson(const std::string& text) {
             iconList.push_back({0, url, id});
         }
     }
+
+    if (skipped > 0) eng::log("MoreManager: %d games past the first %d left out", skipped, kMaxListedIcons);
 
     // Copied first: a download answer cannot arrive inside this loop, but the list must not move under it.
     std::vector<std::string> toFetch;
@@ -272,26 +317,33 @@ void MoreManager::setEtcProc(int index) {
     fetchPicture(url, [this, url](const eng::HttpResponse& r) { etcDownloaded(url, r); });
 }
 
-bool MoreManager::storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file) {
-    if (!r.succeeded || r.status != 200) return false;
-    // Only a picture of sane size is stored; anything else counts as a failed download.
+MoreManager::Stored MoreManager::storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file) {
+    if (!r.succeeded || r.status != 200) return Stored::Failed;
+    // Only a picture of sane size is stored; anything else is left out of the page.
     if (r.body.size() > eng::kPictureMaxBytes || !eng::pictureWithin(r.body.data(), r.body.size())) {
         eng::log("MoreManager: refused the picture from %s", url.c_str());
-        return false;
+        return Stored::Refused;
     }
     file = localFileFor(url);
     // Written whole to a temporary file and renamed into place.
-    return eng::FileUtils::getInstance().writeDataToFile(r.body, file);
+    return eng::FileUtils::getInstance().writeDataToFile(r.body, file) ? Stored::Ok : Stored::Failed;
 }
 
 void MoreManager::iconDownloaded(const std::string& url, const eng::HttpResponse& r) {
     std::string file;
-    if (!storePicture(url, r, file)) return;
-    for (auto& e : iconList) {
-        if (e.path == url) {
-            e.path = file;
-            e.flag = 1;
-            ++iconsDone;
+    const Stored stored = storePicture(url, r, file);
+    if (stored == Stored::Failed) return;
+    if (stored == Stored::Refused) {
+        iconList.erase(std::remove_if(iconList.begin(), iconList.end(),
+                                      [&](const _IconInfo& e) { return e.flag != 1 && e.path == url; }),
+                       iconList.end());
+    } else {
+        for (auto& e : iconList) {
+            if (e.path == url) {
+                e.path = file;
+                e.flag = 1;
+                ++iconsDone;
+            }
         }
     }
     checkIconsComplete();
@@ -299,10 +351,12 @@ void MoreManager::iconDownloaded(const std::string& url, const eng::HttpResponse
 
 void MoreManager::etcDownloaded(const std::string& url, const eng::HttpResponse& r) {
     std::string file;
-    if (!storePicture(url, r, file)) return;
+    const Stored stored = storePicture(url, r, file);
+    if (stored == Stored::Failed) return;
     for (auto& e : g_etcInfo) {
-        if (e.path == url) {
-            e.path = file;
+        if (e.path == url && e.flag != 1) {
+            e.leftOut = stored == Stored::Refused;
+            e.path = e.leftOut ? std::string() : file;
             e.flag = 1;
             ++etcDone;
         }
@@ -316,38 +370,100 @@ void MoreManager::checkIconsComplete() {
 
 void MoreManager::package_install_check() {
     // Ready is never taken back, and the installed marks must not be redone by a late answer.
-    if (ready) return;
+    if (ready || checkJob.pending()) return;
     if (etcDone != ETC_COUNT || iconsDone < kPageIcons || static_cast<size_t>(iconsDone) != iconList.size()) return;
-    auto& files = eng::FileUtils::getInstance();
-    // The header is checked before decoding: a cached file is trusted no more than a download.
-    auto loads = [&files](const std::string& path) {
-        std::string bytes;
-        if (files.readRegularFile(path, bytes, eng::kPictureMaxBytes) != eng::FileUtils::ReadResult::Ok) return false;
-        if (!eng::pictureWithin(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return false;
-        return eng::TextureCache::getInstance().addImage(path) != nullptr;
-    };
-
-    for (auto& e : g_etcInfo) {
+    // Pictures to check, decorations first; true marks the background.
+    std::vector<std::pair<std::string, bool>> pictures;
+    for (int i = 0; i < ETC_COUNT; ++i) {
+        const _EtcInfo& e = g_etcInfo[static_cast<size_t>(i)];
+        if (e.leftOut) continue;
         if (e.path.empty()) return;
-        if (!loads(e.path)) {
-            files.removeFile(e.path);
+        pictures.emplace_back(e.path, i == ETC_BG);
+    }
+    for (const auto& e : iconList) {
+        if (e.path.empty()) return;
+        pictures.emplace_back(e.path, false);
+    }
+    // Read, judged by its header and decoded on a thread of its own (on this one where there are
+    // none); everything but the background shares one budget of decoded bytes.
+    checkJob.start([pictures = std::move(pictures)] {
+        std::vector<Checked> out(pictures.size());
+        uint64_t spent = 0;
+        auto& files = eng::FileUtils::getInstance();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            Checked& c = out[i];
+            std::string bytes;
+            // The header is checked before decoding: a cached file is trusted no more than a download.
+            if (files.readRegularFile(pictures[i].first, bytes, eng::kPictureMaxBytes) !=
+                eng::FileUtils::ReadResult::Ok)
+                continue;
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            if (!eng::pictureWithin(data, bytes.size())) {
+                c.outcome = Checked::Outcome::Refused;
+                continue;
+            }
+            const uint64_t need = eng::decodedBytes(eng::readPictureHeader(data, bytes.size()));
+            if (!pictures[i].second && spent + need > kPagePictureBytes) {
+                c.outcome = Checked::Outcome::OverBudget;
+                continue;
+            }
+            if (!eng::decodePicture(data, bytes.size(), c.picture)) continue;
+            if (!pictures[i].second) spent += need;
+            c.outcome = Checked::Outcome::Decoded;
+        }
+        return out;
+    });
+    eng::Scheduler::getInstance().scheduleGlobal([this](float) { pollCheck(); }, kCheckSchedule);
+}
+
+void MoreManager::pollCheck() {
+    std::optional<std::vector<Checked>> results = checkJob.poll();
+    if (!results) return;
+    eng::Scheduler::getInstance().unscheduleGlobal(kCheckSchedule);
+    finishCheck(std::move(*results));
+}
+
+void MoreManager::finishCheck(std::vector<Checked> results) {
+    auto& files = eng::FileUtils::getInstance();
+    auto& textures = eng::TextureCache::getInstance();
+    size_t k = 0;
+    int overBudget = 0;
+    // A picture that does not load is deleted (fetched again next launch) and left out; one past
+    // the budget is a good picture and stays cached.
+    auto take = [&](const std::string& path) {
+        Checked& c = results[k++];
+        if (c.outcome == Checked::Outcome::Decoded) {
+            textures.adoptImage(path, std::move(c.picture));
+            return true;
+        }
+        if (c.outcome == Checked::Outcome::OverBudget) {
+            ++overBudget;
+        } else {
+            eng::log("MoreManager: left out %s, which does not load", path.c_str());
+            files.removeFile(path);
+        }
+        return false;
+    };
+    for (auto& e : g_etcInfo) {
+        if (e.leftOut) continue;
+        if (!take(e.path)) {
             e.path.clear();
-            e.flag = 0;
-            return;
+            e.leftOut = true;
         }
     }
     bool allInPlace = true;
+    std::vector<_IconInfo> kept;
     for (auto& e : iconList) {
         if (e.flag != 1) allInPlace = false;
         e.flag = 0;
-        if (e.path.empty()) return;
-        if (!loads(e.path)) {
-            files.removeFile(e.path);
-            e.path.clear();
-            return;
-        }
+        if (take(e.path)) kept.push_back(e);
     }
-    if (!allInPlace) return;
+    if (overBudget > 0)
+        eng::log("MoreManager: %d pictures past the page's %llu MiB left out", overBudget,
+                 static_cast<unsigned long long>(kPagePictureBytes >> 20));
+    iconList = std::move(kept);
+    iconsDone = static_cast<int16_t>(iconList.size());
+    if (!allInPlace || iconList.size() < static_cast<size_t>(kPageIcons)) return;
     for (const auto& e : g_etcInfo) {
         if (e.flag != 1) return;
     }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Http.h"
+#include "engine/Texture.h"
+#include "engine/Worker.h"
 
 enum QUOV_OS : uint8_t { QUOV_OS_AOS = 0, QUOV_OS_IOS = 1 };
 enum QUOV_IMGTYPE : uint8_t { QUOV_IMGTYPE_WEBP = 0, QUOV_IMGTYPE_PNG = 1 };
@@ -21,10 +23,12 @@ struct _IconInfo {
     std::string id;
 };
 
-// A decoration picture: flag 1 when in place; URL, then local file.
+// A decoration picture: flag 1 when in place; URL, then local file. A picture refused for its
+// size or found broken is left out: the page shows without it.
 struct _EtcInfo {
     int flag = 0;
     std::string path;
+    bool leftOut = false;
 };
 
 // The six decoration paths handed to the page: background, installed badge, icon backdrop,
@@ -49,9 +53,16 @@ public:
     static constexpr int kMaxPictureFetches = 4;
     // The cache is trimmed to this size at each start, least recently used pictures first.
     static constexpr uint64_t kCacheMaxBytes = uint64_t{32} << 20;
+    // At most this many games are taken from a category document; the rest are skipped.
+    static constexpr int kMaxListedIcons = 64;
+    // Decoded pictures kept for the page, but the background, take at most this many bytes; an
+    // icon past it is left out. The background is held to the single-picture limit on its own.
+    static constexpr uint64_t kPagePictureBytes = uint64_t{64} << 20;
 
     // Removes the temp files of writes that died and, while the pictures in dir take more than
-    // maxBytes, the least recently used one (reuse touches a picture's time). Returns the bytes kept.
+    // maxBytes, the least recently used one (reuse touches a picture's time). Touches only the
+    // cache's own names, and only in a real folder of this user (never through a link). Returns
+    // the bytes kept.
     static uint64_t trimCache(const std::string& dir, uint64_t maxBytes);
 
     // Resets the state and starts the fetch of the main document (nothing without a content server).
@@ -65,8 +76,11 @@ public:
     void setMoreJson(const std::string& text);
     // Starts decoration i: from the cache, or downloaded.
     void setEtcProc(int index);
-    // The final check of every picture, then the installed marks; sets ready.
+    // The final check of every picture, then the installed marks; sets ready. The pictures are
+    // read and decoded by a background job; its result is taken on the game thread in a later frame.
     void package_install_check();
+    // The final check's job has been started and its result not taken yet.
+    bool checking() const { return checkJob.pending(); }
     // Whether the page is to be shown now (first ask: by the show chance).
     bool isMoreViewOk();
     // Twelve entries in random order and the decoration paths; false (nothing filled) when not ready.
@@ -103,13 +117,24 @@ public:
 private:
     MoreManager() = default;
     void fetch(const std::string& url, size_t maxBytes, long totalSeconds, eng::HttpCallback done);
+    // Makes the cache folder, replacing a link that stands in its place.
+    void ownCacheFolder();
     // Queues a picture download; at most kMaxPictureFetches run at once.
     void fetchPicture(const std::string& url, eng::HttpCallback done);
     void startQueuedPictures();
     void iconDownloaded(const std::string& url, const eng::HttpResponse& r);
     void etcDownloaded(const std::string& url, const eng::HttpResponse& r);
-    bool storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file);
+    enum class Stored { Ok, Failed, Refused };
+    Stored storePicture(const std::string& url, const eng::HttpResponse& r, std::string& file);
     void checkIconsComplete();
+    // What the final check's job found for each picture, decorations first, then the icons.
+    struct Checked {
+        enum class Outcome { Decoded, Broken, Refused, OverBudget } outcome = Outcome::Broken;
+        eng::DecodedPicture picture;
+    };
+    void pollCheck();
+    void finishCheck(std::vector<Checked> results);
+    eng::Job<std::vector<Checked>> checkJob;
     // Bumped by every start, so answers to an earlier start are dropped.
     uint32_t generation = 0;
     std::deque<std::pair<std::string, eng::HttpCallback>> pictureQueue;

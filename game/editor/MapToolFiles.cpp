@@ -35,8 +35,17 @@ void MapTool::saveBtn(eng::Node*) {
 void MapTool::saveChecked(bool ok, int32_t stage, int32_t round) {
     GameManager* gm = GameManager::getInstance();
     UIManager* ui = UIManager::getInstance();
+    if (ok && !gm->saveFile(stage, round)) {
+        // The board checked but could not be written (a full disk, a read-only folder): the old
+        // file stays, and the designer is told so as for a failed check.
+        saved = false;
+        ui->setMapToolAnswerBtn(false);
+        ui->setMapToolSavePopUpText("FAIL", gm->saveError);
+        ui->openMapToolSavePopUp();
+        busy = 1;
+        return;
+    }
     if (ok) {
-        gm->saveFile(stage, round);
         answerStartPin = gm->hintStartPin;
         answerLength = gm->allLineNumber;
         answer = gm->answer;

@@ -6,10 +6,10 @@
 
 #include "engine/Menu.h"
 #include "game/editor/MapTool.h"
+#include "game/puzzle/level_gen.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int64_t kMaxStage = 3099;
 constexpr int64_t kMaxRoundField = 10;
 constexpr int64_t kMaxMoves = 99;
 constexpr int64_t kMinSRefusedText = 30;
@@ -74,7 +74,7 @@ void MapTool::setKeybordInsertNumber(const std::string& text) {
     };
     switch (numberField) {
         case STAGE_NO:
-            accept(stageNumber, STAGE_NO, 1, kMaxStage);
+            accept(stageNumber, STAGE_NO, 1, puzzle::kMaxEditorStage);
             break;
         case ROUND_NO:
             accept(roundNumber, ROUND_NO, 1, kMaxRoundField);

@@ -55,7 +55,7 @@ void Adapter::receive(int code) {
 }
 
 void Adapter::receive(int code, int value) {
-    if (code == PURCHASE_GOLD && value >= 0 && value <= 5) tell(receivers.purchaseGold, value);
+    if (code == PURCHASE_GOLD && value >= 0 && value < kGoldPackCount) tell(receivers.purchaseGold, value);
 }
 
 void Adapter::receive(int code, const char* text) {

@@ -34,3 +34,6 @@ enum BridgeMessage : int {
     LOG_SCREEN = 31,
     LOG_EVENT = 32,
 };
+
+// Gold packs on sale: PURCHASE_GOLD carries a pack from 0 to kGoldPackCount - 1.
+constexpr int kGoldPackCount = 6;

@@ -169,6 +169,8 @@ private:
     void stopTouching();
     void hideAllPinSelections();
     void placeHintIcon();
+    // Moves the pass-count icons the map file puts hard against other lines' pins.
+    void clearIconsOfPins(const std::vector<puzzle::LineRecord>& records);
     void showHintPrice();
     // Pauses or resumes the arrows, the scene's own schedules and the hint icon.
     void freezeBoard();

@@ -10,6 +10,7 @@
 #include "game/platform/Adapter.h"
 #include "game/play/GameScene.h"
 #include "game/player/PlayerInfo.h"
+#include "game/puzzle/level_geometry.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -164,11 +165,25 @@ void GameScene::setStageInfo(int stage, int round) {
     mapArray = record.mapArray;
     answer = record.answer;
 
-    std::vector<puzzle::LineRecord> records;
-    for (const auto& l : lines) records.push_back({l.startPin, l.endPin, l.demandedPasses, l.twoWay, l.lineDirPos});
+    auto records = Line::records(lines);
+    clearIconsOfPins(records);
     stroke = puzzle::Stroke(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()));
     stroke.setAnswer(hintStartPin, answer);
     strokeStartPin = currentPin = kNone;
+}
+
+void GameScene::clearIconsOfPins(const std::vector<puzzle::LineRecord>& records) {
+    // At busy junctions the file's place can leave an icon hard against a pin of another line.
+    std::vector<puzzle::Point> at;
+    for (const auto& p : pins) at.push_back({p.position.x, p.position.y});
+    std::vector<puzzle::Point> placed;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line& l = lines[i];
+        if (!l.iconSprite || !puzzle::hasIcon(records[i])) continue;
+        const int pos = puzzle::clearIconPosition(at, records[i], l.lineDirPos, placed);
+        if (pos != l.lineDirPos) l.moveIconSprite(pos);
+        placed.push_back(puzzle::iconCentre(at, records[i], pos));
+    }
 }
 
 void GameScene::drawMap() {

@@ -14,8 +14,10 @@ constexpr float kDirectionTolerance = 5.0f;
 constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
+// Matches the finished line of the tutorial's pictures.
+constexpr eng::Color3B kPassedTint{0x7A, 0xE8, 0x96};
 // The dead-end shake: a few quick steps either side of the pin, then back on its place.
-constexpr float kShakeReach = 7.0f;
+constexpr float kShakeReach = 14.0f;
 constexpr float kShakeStepSeconds = 0.06f;
 constexpr int kShakeTag = 0x0de1;
 
@@ -57,7 +59,10 @@ void GameScene::checkAddLine(int pin) {
 void GameScene::showStroke() {
     for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
         int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
-        if (lines[i].passCount != used) lines[i].setMovingCount(used);
+        if (lines[i].passCount == used) continue;
+        lines[i].setMovingCount(used);
+        // A finished line is filled with a bright colour of its own (the finished picture is near white).
+        lines[i].setUpSpriteColor(lines[i].completed ? kPassedTint : eng::Color3B::WHITE);
     }
     lineStack.clear();
     for (const auto& p : stroke.stack()) lineStack.emplace_back(static_cast<float>(p.from), static_cast<float>(p.to));
@@ -79,7 +84,8 @@ void GameScene::updateDeadEndCue() {
     for (const auto& node : {std::shared_ptr<eng::Node>(pin.sprite), std::shared_ptr<eng::Node>(pin.selectAnimation)}) {
         if (!node) continue;
         std::vector<std::shared_ptr<eng::Action>> steps;
-        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -kShakeReach})
+        for (float dx : {-kShakeReach, 2 * kShakeReach, -2 * kShakeReach, 2 * kShakeReach, -2 * kShakeReach,
+                         2 * kShakeReach, -kShakeReach})
             steps.push_back(eng::MoveBy::create(kShakeStepSeconds, eng::Vec2(dx, 0)));
         steps.push_back(eng::Place::create(pin.position));
         auto shake = eng::Sequence::create(steps);

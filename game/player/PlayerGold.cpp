@@ -2,8 +2,10 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "game/platform/Adapter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerScreens.h"
@@ -81,20 +83,16 @@ void PlayerInfo::setRewardAdMob() { rewardAdReady = true; }
 
 void PlayerInfo::setPids(const char* texts) {
     if (texts == nullptr) return;
+    // The platform sends at most kMaxPriceTextChars characters in all; anything past them is cut
+    // (never inside a character) before the fields are read, so no label gets a text longer than that.
+    const std::string_view all = eng::utf8Prefix(texts, std::string_view(texts).size(), kMaxPriceTextChars);
     // Fields in order, empty ones skipped; fields past the sixth are ignored, missing ones keep their text.
     size_t slot = 0;
-    const char* p = texts;
-    while (*p != '\0' && slot < pids.size()) {
-        const char* end = std::strchr(p, '|');
-        size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        size_t kept = len;
-        if (kept > kMaxPriceTextBytes) {
-            // Cut before a UTF-8 continuation byte, never inside a character.
-            kept = kMaxPriceTextBytes;
-            while (kept > 0 && (static_cast<unsigned char>(p[kept]) & 0xC0) == 0x80) --kept;
-        }
-        if (len > 0) pids[slot++].assign(p, kept);
-        if (!end) break;
-        p = end + 1;
+    size_t at = 0;
+    while (at < all.size() && slot < pids.size()) {
+        size_t end = all.find('|', at);
+        if (end == std::string_view::npos) end = all.size();
+        if (end > at) pids[slot++].assign(all.substr(at, end - at));
+        at = end + 1;
     }
 }

@@ -9,14 +9,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/SafeMath.h"
+#include "engine/Utf8.h"
 #include "game/player/GameServiceIds.h"
 #include "game/player/PlayerScreens.h"
 #include "game/player/Uuid.h"
@@ -58,11 +61,17 @@ void readSwitch(const rapidjson::Value& doc, const char* key, bool& field) {
     }
 }
 
+// A text of the record as the save and a restore hand it in, cut to the length the record holds.
+void readText(const rapidjson::Value& doc, const char* key, std::string& field) {
+    auto it = doc.FindMember(key);
+    if (it == doc.MemberEnd() || !it->value.IsString()) return;
+    field = eng::utf8Prefix(std::string_view(it->value.GetString(), it->value.GetStringLength()),
+                            PlayerInfo::kMaxRecordTextBytes);
+}
+
 void readDocument(PlayerInfo& p, const rapidjson::Value& doc) {
     p.gold = intKey(doc, "gold");
-    if (auto it = doc.FindMember("name"); it != doc.MemberEnd() && it->value.IsString()) {
-        p.name.assign(it->value.GetString(), it->value.GetStringLength());
-    }
+    readText(doc, "name", p.name);
     p.bestScore = intKey(doc, "bestScore");
     p.challengeStageNumber = intKey(doc, "challengeStageNumber");
     p.lastContactDay = intKey(doc, "lastContactDay");
@@ -74,9 +83,7 @@ void readDocument(PlayerInfo& p, const rapidjson::Value& doc) {
         auto it = doc.FindMember("signIn");
         p.signIn = it != doc.MemberEnd() && it->value.IsTrue();
     }
-    if (auto it = doc.FindMember("uuid"); it != doc.MemberEnd() && it->value.IsString()) {
-        p.uuid.assign(it->value.GetString(), it->value.GetStringLength());
-    }
+    readText(doc, "uuid", p.uuid);
     if (auto it = doc.FindMember("achiCheck"); it != doc.MemberEnd() && it->value.IsArray()) {
         const auto& arr = it->value;
         for (rapidjson::SizeType i = 0; i < arr.Size() && i < p.achievements.size(); ++i) {
@@ -110,9 +117,13 @@ bool somethingAt(const std::string& path) {
     return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-// Moves an unreadable save to the next numbered name beside it and keeps only the last few.
+// Moves an unreadable save to the lowest free number above the highest beside it, never over an
+// existing file, and keeps only the last few numbered ones. Past the numbers that fit, a
+// time-stamped name serves.
 bool setAside(const std::string& path) {
     namespace fs = std::filesystem;
+    constexpr size_t kDigits = 18;
+    constexpr uint64_t kNumbersEnd = 1000000000000000000ULL;  // 10^18: the first with 19 digits
     const fs::path target(path);
     const std::string prefix = target.filename().string() + PlayerInfo::kSetAsideSuffix;
     std::vector<uint64_t> numbers;
@@ -120,18 +131,42 @@ bool setAside(const std::string& path) {
     for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() == prefix.size() ||
-            entry.size() > prefix.size() + 18)
+            entry.size() > prefix.size() + kDigits)
             continue;
         if (entry.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
         numbers.push_back(std::stoull(entry.substr(prefix.size())));
     }
     std::sort(numbers.begin(), numbers.end());
-    const uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
     auto& files = eng::FileUtils::getInstance();
-    if (!files.renameFile(path, path + PlayerInfo::kSetAsideSuffix + std::to_string(next))) return false;
-    numbers.push_back(next);
+    const std::string base = path + PlayerInfo::kSetAsideSuffix;
+    bool moved = false;
+    constexpr int kTries = 100;
+    uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
+    for (int tries = 0; !moved && tries < kTries && next < kNumbersEnd; ++tries, ++next) {
+        if (files.renameNoReplace(path, base + std::to_string(next))) {
+            moved = true;
+            numbers.push_back(next);
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!moved) {
+        char stamp[32];
+        const time_t now = eng::Clock::nowSeconds();
+        tm utc{};
+        gmtime_r(&now, &utc);
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+        for (int k = 0; !moved && k < kTries; ++k) {
+            const std::string name = base + stamp + (k ? "-" + std::to_string(k) : std::string());
+            if (files.renameNoReplace(path, name))
+                moved = true;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (!moved) return false;
+    }
     for (size_t i = 0; i + PlayerInfo::kSetAsideKept < numbers.size(); ++i) {
-        fs::remove(path + PlayerInfo::kSetAsideSuffix + std::to_string(numbers[i]), ec);
+        fs::remove(base + std::to_string(numbers[i]), ec);
     }
     return true;
 }
@@ -227,7 +262,9 @@ std::string PlayerInfo::toDocument() const {
     w.Key("bestScore");
     w.Uint(u32(bestScore));
     w.Key("name");
-    w.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    // Cut here too, so no text set in memory can make a save the next start refuses.
+    const std::string_view shownName = eng::utf8Prefix(name, kMaxRecordTextBytes);
+    w.String(shownName.data(), static_cast<rapidjson::SizeType>(shownName.size()));
     w.Key("challengeStageNumber");
     w.Uint(u32(challengeStageNumber));
     w.Key("lastContactDay");
@@ -243,7 +280,8 @@ std::string PlayerInfo::toDocument() const {
     w.Key("signIn");
     w.Bool(signIn);
     w.Key("uuid");
-    w.String(uuid.c_str(), static_cast<rapidjson::SizeType>(uuid.size()));
+    const std::string_view shownUuid = eng::utf8Prefix(uuid, kMaxRecordTextBytes);
+    w.String(shownUuid.data(), static_cast<rapidjson::SizeType>(shownUuid.size()));
     w.Key("stageClearNumber");
     w.Uint(u32(stageClearNumber));
     w.Key("achiCheck");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/platform/BridgeMessage.h"
+
 struct AchievementSlot {
     std::string id;
     bool done = false;
@@ -23,13 +25,15 @@ public:
     static constexpr size_t kSetAsideKept = 5;
     // The first-start record among the resources.
     static constexpr const char* kDefaultRecord = "data/playerInfomation.json";
-    // Gold of packs 0 to 5.
-    static constexpr std::array<int32_t, 6> kPackGold = {300, 500, 1100, 3600, 6500, 15000};
+    // Gold of each pack on sale.
+    static constexpr std::array<int32_t, kGoldPackCount> kPackGold = {300, 500, 1100, 3600, 6500, 15000};
     static constexpr int32_t kRewardedAdGold = 30;
     static constexpr int32_t kMaxLeaderboardScore = 993399;
-    // Longest price text kept from the store (bytes): a price is a few characters, and every shop
-    // build draws all six, so a text of any length from the platform would stall each screen.
-    static constexpr size_t kMaxPriceTextBytes = 48;
+    // The texts the record holds (name, uuid) are cut to this many bytes, at a character boundary,
+    // so the largest record stays far below kMaxSaveBytes and what is saved always loads again.
+    static constexpr size_t kMaxRecordTextBytes = 255;
+    // The store's price texts: six fields of at most this many characters in all; more is cut.
+    static constexpr size_t kMaxPriceTextChars = 255;
 
     static PlayerInfo* getInstance();
     static void releaseInstance();

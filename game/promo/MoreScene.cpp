@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
 #include "game/board/SceneFlow.h"
@@ -25,7 +26,9 @@ eng::Size visibleSize() {
     return eng::Size(720, 1280);
 }
 
+// A decoration left out (refused or broken) has no path: the page goes on without it.
 std::shared_ptr<eng::Sprite> picture(const std::string& path, const eng::Color3B* tint = nullptr) {
+    if (path.empty()) return nullptr;
     auto s = eng::Sprite::create(path);
     if (s && tint) s->setColor(*tint);
     return s;
@@ -68,15 +71,18 @@ bool MoreScene::init() {
     const float W = visible.width, H = visible.height;
     const Grid& g = gridFor(MoreManager::getInstance()->layout);
 
+    // Without its background the page keeps its pieces at their own size.
     background = picture(etc.path[MoreManager::ETC_BG]);
-    if (!background) return false;
-    const eng::Size bg = background->getContentSize();
-    if (bg.width <= 0 || bg.height <= 0) return false;
-    fit = std::min(W / bg.width, H / bg.height);
-    const eng::Vec2 bgScale = SafeareaManager::getInstance()->getBGScale();
-    background->setPosition(eng::Vec2(W / 2, H / 2));
-    background->setScale(W / bg.width * bgScale.x, H / bg.height * bgScale.y);
-    addChild(background, 0);
+    fit = 1;
+    if (background) {
+        const eng::Size bg = background->getContentSize();
+        if (bg.width <= 0 || bg.height <= 0) return false;
+        fit = std::min(W / bg.width, H / bg.height);
+        const eng::Vec2 bgScale = SafeareaManager::getInstance()->getBGScale();
+        background->setPosition(eng::Vec2(W / 2, H / 2));
+        background->setScale(W / bg.width * bgScale.x, H / bg.height * bgScale.y);
+        addChild(background, 0);
+    }
 
     menu = eng::Menu::create();
     menu->setPosition(eng::Vec2(0, 0));
@@ -84,17 +90,24 @@ bool MoreScene::init() {
     for (int k = 0; k < MoreManager::kPageIcons; ++k) {
         const int r = k / g.cols, c = k % g.cols;
         if (r >= g.rows) break;
+        const _IconInfo& info = icons[k];
         auto back = picture(etc.path[MoreManager::ETC_ICONBACK]);
-        if (!back) return false;
-        back->setScale(fit);
-        const eng::Size bs = back->getContentSize();
+        // Without a backdrop the icon takes the backdrop's place by its own size.
+        eng::Size bs;
+        if (back) {
+            bs = back->getContentSize();
+        } else if (auto icon = eng::TextureCache::getInstance().addImage(info.path)) {
+            bs = icon->getContentSize();
+        }
         const eng::Vec2 at(W * g.ax + W * g.bx * static_cast<float>(c) + bs.width * fit / 2,
                            H * g.ay + H * g.by * static_cast<float>(r) + bs.height * fit / 2);
-        back->setPosition(at);
-        addChild(back, 1);
-        backdrops.push_back(back);
+        if (back) {
+            back->setScale(fit);
+            back->setPosition(at);
+            addChild(back, 1);
+            backdrops.push_back(back);
+        }
 
-        const _IconInfo& info = icons[k];
         std::shared_ptr<eng::Node> normal, pressed;
         if (info.flag == 1) {
             normal = installedLook(info.path, etc.path[MoreManager::ETC_GOTIT], nullptr);
@@ -112,8 +125,11 @@ bool MoreScene::init() {
         iconButtons.push_back(button);
     }
 
-    auto makeButton = [this](int etcIndex, const eng::Color3B& tint, int id) {
-        auto button = eng::MenuItemSprite::create(picture(etc.path[etcIndex]), picture(etc.path[etcIndex], &tint),
+    // A button whose picture was left out is left out too; the back key still leaves the page.
+    auto makeButton = [this](int etcIndex, const eng::Color3B& tint, int id) -> std::shared_ptr<eng::MenuItemSprite> {
+        auto normal = picture(etc.path[etcIndex]);
+        if (!normal) return nullptr;
+        auto button = eng::MenuItemSprite::create(normal, picture(etc.path[etcIndex], &tint),
                                                   [this, id](eng::Node*) { callback_btn(id); });
         button->setScale(fit);
         return button;
@@ -121,23 +137,28 @@ bool MoreScene::init() {
     closeButton = makeButton(MoreManager::ETC_CLOSE, kPressedTint, 1);
     moreButton = makeButton(MoreManager::ETC_MORE, kPressedTint, 2);
     startButton = makeButton(MoreManager::ETC_START, kStartPressedTint, 1);
-    if (!closeButton->getNormalImage() || !moreButton->getNormalImage() || !startButton->getNormalImage()) return false;
 
-    eng::Size cs = closeButton->getContentSize();
-    closeButton->setPosition(eng::Vec2(W - cs.width / 2, H - cs.height / 2));
-    eng::Size ms = moreButton->getContentSize();
-    moreButton->setPosition(eng::Vec2(W * g.mx + ms.width / 2, H * g.my + ms.height / 2));
-    eng::Size ss = startButton->getContentSize();
-    startButton->setPosition(eng::Vec2(W - W * g.mx - ss.width / 2, H * g.my + ss.height / 2));
-    // The button carries the fit scale, so its pressed picture pulses relative to it.
-    if (const auto& pulse = startButton->getSelectedImage()) {
-        pulse->runAction(eng::RepeatForever::create(
-            eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, kPulseScale),
-                                   eng::DelayTime::create(kPulsePause), eng::ScaleTo::create(kPulseSeconds, 1.0f)})));
+    if (closeButton) {
+        eng::Size cs = closeButton->getContentSize();
+        closeButton->setPosition(eng::Vec2(W - cs.width / 2, H - cs.height / 2));
+        menu->addItem(closeButton);
     }
-    menu->addItem(closeButton);
-    menu->addItem(moreButton);
-    menu->addItem(startButton);
+    if (moreButton) {
+        eng::Size ms = moreButton->getContentSize();
+        moreButton->setPosition(eng::Vec2(W * g.mx + ms.width / 2, H * g.my + ms.height / 2));
+        menu->addItem(moreButton);
+    }
+    if (startButton) {
+        eng::Size ss = startButton->getContentSize();
+        startButton->setPosition(eng::Vec2(W - W * g.mx - ss.width / 2, H * g.my + ss.height / 2));
+        // The button carries the fit scale, so its pressed picture pulses relative to it.
+        if (const auto& pulse = startButton->getSelectedImage()) {
+            pulse->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                {eng::ScaleTo::create(kPulseSeconds, kPulseScale), eng::DelayTime::create(kPulsePause),
+                 eng::ScaleTo::create(kPulseSeconds, 1.0f)})));
+        }
+        menu->addItem(startButton);
+    }
     addChild(menu, 2);
 
     keyListener = eng::KeyListener::create();

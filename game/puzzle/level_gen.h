@@ -10,6 +10,8 @@
 namespace puzzle {
 
 constexpr int32_t kStageCount = 1000;
+// The editor, and a designer's start target, reach stages beyond the shipped ones up to this one.
+constexpr int32_t kMaxEditorStage = 3099;
 
 // A small generator of our own, so boards do not depend on the standard library's distributions.
 class LevelRandom {

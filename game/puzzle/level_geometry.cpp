@@ -85,6 +85,47 @@ bool iconClearOfPins(const std::vector<Point>& pins, Point c) {
     return true;
 }
 
+int clearIconPosition(const std::vector<Point>& pins, const LineRecord& line, int pos,
+                      const std::vector<Point>& placed) {
+    const int n = static_cast<int>(pins.size());
+    if (line.startPin < 0 || line.endPin < 0 || line.startPin >= n || line.endPin >= n) return pos;
+    auto apart = [](Point a, Point b) {
+        return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+    };
+    // The gap between the icon's disc and the nearest disc of a pin the line does not join; -1 when
+    // the icon would lie on its own pins or on an icon already placed.
+    auto gapAt = [&](int at) {
+        const Point c = iconCentre(pins, line, at);
+        for (const Point& o : placed)
+            if (apart(c, o) < 2 * kIconDiscRadius) return -1.0;
+        double gap = 1e9;
+        for (int k = 0; k < n; ++k) {
+            const double d = apart(c, pins[static_cast<size_t>(k)]) - kPinDiscRadius - kIconDiscRadius;
+            if (k == line.startPin || k == line.endPin) {
+                if (d < 0) return -1.0;
+            } else {
+                gap = std::min(gap, d);
+            }
+        }
+        return gap;
+    };
+    const double here = gapAt(pos);
+    if (here >= kIconPinGap) return pos;
+    int best = pos;
+    double bestGap = here;
+    for (int step = 1; step <= 9; ++step)
+        for (int at : {pos - step, pos + step}) {
+            if (at < 1 || at > 9) continue;
+            const double gap = gapAt(at);
+            if (gap >= kIconPinGap) return at;
+            if (gap > bestGap) {
+                best = at;
+                bestGap = gap;
+            }
+        }
+    return best;
+}
+
 bool iconsApart(Point a, Point b) {
     const double reach = 2.0 * kIconHalfSize;
     return !(std::fabs(static_cast<double>(a.x) - b.x) < reach && std::fabs(static_cast<double>(a.y) - b.y) < reach);

@@ -49,6 +49,19 @@ bool iconClearOfPins(const std::vector<Point>& pins, Point c);
 // Whether two icons centred at a and b do not overlap.
 bool iconsApart(Point a, Point b);
 
+// The discs drawn in the pin and icon pictures.
+constexpr double kPinDiscRadius = 26.0;
+constexpr double kIconDiscRadius = 25.0;
+// How far apart an icon's disc keeps from the disc of a pin it does not belong to, where it can.
+constexpr double kIconPinGap = 24.0;
+
+// The icon position (tenths from the line's start, 1..9) for a line whose file puts its icon at
+// `pos`: `pos` while the icon's disc stays kIconPinGap clear of every other pin's disc; otherwise the
+// nearest position that does, off its own pins' discs and the `placed` icons' discs. When no position
+// does, the one that keeps the icon furthest from those pins, if that beats `pos`.
+int clearIconPosition(const std::vector<Point>& pins, const LineRecord& line, int pos,
+                      const std::vector<Point>& placed);
+
 // Lines that show a pass-count icon (2 or 3 passes).
 inline bool hasIcon(const LineRecord& l) { return l.demandedPasses >= 2; }
 

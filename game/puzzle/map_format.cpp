@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +91,25 @@ int32_t truncToInt(float f) {
 }  // namespace
 
 std::string mapFileName(int32_t stage, int32_t round) { return "data/" + roundSuffix(stage, round); }
+
+bool parseMapFileName(const std::string& name, int32_t& stage, int32_t& round) {
+    const std::string prefix = "data/map_stage", suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const char* p = name.data() + prefix.size();
+    const char* end = name.data() + name.size() - suffix.size();
+    auto [afterStage, e1] = std::from_chars(p, end, stage);
+    if (e1 != std::errc()) return false;
+    round = 1;
+    if (afterStage != end) {
+        if (*afterStage != '_') return false;
+        auto [afterRound, e2] = std::from_chars(afterStage + 1, end, round);
+        if (e2 != std::errc() || afterRound != end) return false;
+    }
+    // Only the one spelling mapFileName gives ("_1", leading zeros or signs are other files).
+    return mapFileName(stage, round) == name;
+}
 
 std::string errorMapFileName(int32_t stage, int32_t round) { return "data/ERROR_" + roundSuffix(stage, round); }
 

@@ -19,6 +19,8 @@ constexpr int32_t kMaxDirPos = 10;
 
 // "data/map_stage12.json" for round 1, "data/map_stage12_3.json" for round 3.
 std::string mapFileName(int32_t stage, int32_t round);
+// The stage and round of a name mapFileName gives; false for any other name.
+bool parseMapFileName(const std::string& name, int32_t& stage, int32_t& round);
 // Where a board that failed the path check is saved instead: "data/ERROR_map_stage5_2.json".
 std::string errorMapFileName(int32_t stage, int32_t round);
 

@@ -36,7 +36,9 @@ std::shared_ptr<eng::Sprite> picture(const std::string& file) {
 
 // The few labels too wide for their places in the system face take a narrower one at the same size.
 const char* const kNarrowFont = "fonts/narrow.ttf";
-bool needsNarrowFace(const std::string& text) { return text == "Stage No." || text == "LINE_DIR_MOVE"; }
+bool needsNarrowFace(const std::string& text) {
+    return text == "Stage No." || text == "LINE_DIR_MOVE" || text == "THREE_ROOP" || text == "THREE_NONROOP";
+}
 
 std::shared_ptr<eng::Label> boxLabel(const std::string& text, float size, const eng::Size& box,
                                      const eng::Color3B& colour) {

@@ -20,6 +20,7 @@
 #include "game/puzzle/level_gen.h"
 #include "game/ui/PopupBackdrop.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPlayParts.h"
 
 namespace {
 constexpr int kStageColumns = 5;
@@ -79,8 +80,7 @@ void backgroundScaled(const std::shared_ptr<eng::Node>& n) {
 }
 
 std::shared_ptr<eng::Label> goldLabel() {
-    return eng::Label::createWithSystemFont("", "", 25, eng::Size(200, 100), eng::TextHAlignment::RIGHT,
-                                            eng::TextVAlignment::BOTTOM);
+    return playui::countLabel("", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM);
 }
 
 bool attached(const std::shared_ptr<eng::Node>& popup) { return popup && popup->getParent() != nullptr; }
@@ -285,8 +285,8 @@ void UIManager::createMainShopPopUp() {
             button("main/shop/shop_cash" + std::to_string(i) + ".webp",
                    toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
         place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
-        auto price = eng::Label::createWithSystemFont(player->pids[static_cast<size_t>(i)], "", 25, eng::Size(200, 100),
-                                                      eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+        auto price =
+            playui::countLabel(player->pids[static_cast<size_t>(i)], eng::Size(200, 100), playui::kPriceSlotWidth);
         price->setPosition(eng::Vec2(530, 80));
         pack->addChild(price);
         items.push_back(pack);
@@ -361,6 +361,10 @@ void UIManager::createMainOptionPopUp() {
     place(header, 440, 1060);
     slide->addChild(header);
 
+    // The version sits on a tab of its own (the panel picture is shared with the game-service panel).
+    auto tab = picture("main/side/side_version_tab.webp");
+    place(tab, 370, 60);
+    slide->addChild(tab);
     auto version =
         eng::Label::createWithSystemFont("Ver " + GameManager::getInstance()->getVersion(), "", 25, eng::Size(200, 100),
                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
@@ -378,8 +382,10 @@ void UIManager::createMainOptionPopUp() {
     auto reward = button(lang("main/side/side_option_reward_"),
                          toScene(weakScene, [](MainMenuControls& s, eng::Node* n) { s.rewardBtn(n); }));
     place(reward, -100, 160);
-    auto uuid = eng::Label::createWithTTF(player->getUUID(), "fonts/arial.ttf", 25, eng::Size(200, 50),
-                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    // The code in the game's rounded face like every other label, bold to read each character apart.
+    auto uuid = eng::Label::createWithSystemFont(player->getUUID(), "", 25, eng::Size(200, 50),
+                                                 eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    uuid->setBold(true);
     uuid->setPosition(eng::Vec2(200, 40));
     reward->addChild(uuid);
     auto bgm = button(player->Bgm ? bgmOn : bgmOff,
@@ -457,6 +463,11 @@ void UIManager::createMainRewardPopUp() {
     std::weak_ptr<MainMenuControls> weakScene = mainControls;
     auto panel = picture("common/game_close_popup.webp");
     place(panel, 360, 630, 0.5f, 1.0f);
+
+    // Our own: a burst behind the reward, so the card reads as gold received.
+    auto burst = picture("main/reward_burst.webp");
+    burst->setPosition(eng::Vec2(335, 185));
+    panel->addChild(burst);
 
     auto label = eng::Label::createWithSystemFont("", "", 40, eng::Size(400, 100), eng::TextHAlignment::CENTER,
                                                   eng::TextVAlignment::CENTER);

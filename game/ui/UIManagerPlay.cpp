@@ -216,10 +216,11 @@ void UIManager::offHintIcon() {
 
 namespace {
 constexpr int kHintTrailZ = 3;
-constexpr uint8_t kHintTrailOpacity = 110;
+constexpr uint8_t kHintTrailOpacity = 235;
 constexpr float kHintTrailFadeIn = 0.5f;
 constexpr float kHintTrailFadeOut = 1.2f;
-constexpr eng::Color3B kHintTrailTint{255, 205, 80};
+// Apart from the passed lines' green, the guide's gold and every owed colour.
+constexpr eng::Color3B kHintTrailTint{255, 92, 186};
 }  // namespace
 
 void UIManager::addHintTrail(eng::Vec2 from, eng::Vec2 to) {
@@ -257,8 +258,12 @@ void UIManager::actionHintIcon(eng::Vec2 point) {
 
 namespace {
 constexpr int kDeadEndPulseTag = 0x0de0;
-constexpr float kPulseScale = 1.09f;
+constexpr float kPulseScale = 1.12f;
 constexpr float kPulseHalfSeconds = 0.35f;
+// The undo button glows until it is pressed: a halo behind its picture, breathing.
+constexpr const char* kUndoGlowName = "deadEndGlow";
+constexpr float kGlowHalfSeconds = 0.45f;
+constexpr uint8_t kGlowDim = 90;
 }  // namespace
 
 void UIManager::startDeadEndCue() {
@@ -272,6 +277,17 @@ void UIManager::startDeadEndCue() {
         pulse->setTag(kDeadEndPulseTag);
         b->runAction(pulse);
     }
+    auto undo = inGame.undoBtn.lock();
+    if (!undo || !undo->isRunning() || undo->getChildByName(kUndoGlowName)) return;
+    auto glow = playui::picture("inGame/ingame_bt_glow.webp");
+    glow->setName(kUndoGlowName);
+    glow->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    const eng::Size size = undo->getContentSize();
+    glow->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    auto dim = eng::EaseSineInOut::create(eng::FadeTo::create(kGlowHalfSeconds, kGlowDim));
+    auto bright = eng::EaseSineInOut::create(eng::FadeTo::create(kGlowHalfSeconds, 255));
+    glow->runAction(eng::RepeatForever::create(eng::Sequence::create({dim, bright})));
+    undo->addChild(glow, -1);
 }
 
 void UIManager::stopDeadEndCue() {
@@ -280,6 +296,7 @@ void UIManager::stopDeadEndCue() {
         if (!b) continue;
         b->stopActionByTag(kDeadEndPulseTag);
         b->setScale(1.0f);
+        if (auto glow = b->getChildByName(kUndoGlowName)) b->removeChild(glow, true);
     }
 }
 

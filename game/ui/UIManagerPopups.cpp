@@ -60,6 +60,19 @@ std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size
     return eng::Label::createWithSystemFont(text, "", size, box, h, v);
 }
 
+std::shared_ptr<eng::Label> countLabel(const std::string& text, eng::Size box, float fitWidth, eng::TextHAlignment h,
+                                       eng::TextVAlignment v) {
+    auto l = eng::Label::createWithSystemFont(text, "", kCountFontSize, box, h, v);
+    l->setBold(true);
+    // A long store price ("₩38,000") shrinks to its slot instead of spilling out of it.
+    for (float size = kCountFontSize;
+         size > 16 && l->getTexture() && static_cast<float>(l->getTexture()->getPixelsWide()) > fitWidth;) {
+        size *= 0.92f;
+        l->setSystemFontSize(size);
+    }
+    return l;
+}
+
 std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json, const char* atlas) {
     return eng::SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
 }
@@ -129,7 +142,7 @@ void UIManager::createInGameGoonPopUp() {
     auto root = frameRoot();
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     root->addChild(panel);
-    auto gold = placed(playui::label("1245", 25, eng::Size(300, 100), eng::TextHAlignment::RIGHT), 75, 1025);
+    auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
     root->addChild(gold);
     inGame.goOnGoldLabel = gold;
 
@@ -166,7 +179,7 @@ void UIManager::createInGameResultPopUp() {
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
-    auto gold = placed(playui::label("1245", 25, eng::Size(300, 100), eng::TextHAlignment::RIGHT), 75, 1025);
+    auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
     inGame.resultGoldLabel = gold;
 
     auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
@@ -291,8 +304,8 @@ void UIManager::createInGameShopPopUp() {
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
     auto gold = placed(
-        playui::label("123456", 25, eng::Size(200, 100), eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM), 525,
-        1150);
+        playui::countLabel("123456", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
+        525, 1150);
     board->addChild(gold);
     inGame.shopGoldLabel = gold;
 
@@ -302,8 +315,9 @@ void UIManager::createInGameShopPopUp() {
         auto product = placed(playui::button("main/shop/shop_cash" + std::to_string(k) + ".webp", playui::kPressedLight,
                                              playui::cashHandler(weak, k)),
                               -10, 285.0f - 160.0f * static_cast<float>(k));
-        product->addChild(
-            placed(playui::label(player->pids[static_cast<size_t>(k)], 25, eng::Size(200, 100)), 530, 80));
+        product->addChild(placed(
+            playui::countLabel(player->pids[static_cast<size_t>(k)], eng::Size(200, 100), playui::kPriceSlotWidth), 530,
+            80));
         items.push_back(product);
     }
     items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey,

@@ -23,6 +23,26 @@ void UIManager::releaseInstance() {
     gInstance = nullptr;
 }
 
+namespace {
+
+// A translator's forced break: backslash-n in a line is a new line and two backslashes one; any other
+// backslash stays as written.
+std::string unescapeLine(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == '\\')) {
+            out += line[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::array<std::string, UIManager::kTextCount> splitTextTable(const std::string& content) {
     std::array<std::string, UIManager::kTextCount> table;
     size_t slot = 0;
@@ -31,7 +51,7 @@ std::array<std::string, UIManager::kTextCount> splitTextTable(const std::string&
     while (pos < content.size() && slot < table.size()) {
         size_t end = content.find('\n', pos);
         if (end == std::string::npos) end = content.size();
-        if (end > pos) table[slot++] = content.substr(pos, end - pos);
+        if (end > pos) table[slot++] = unescapeLine(content.substr(pos, end - pos));
         pos = end + 1;
     }
     return table;

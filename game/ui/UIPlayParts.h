@@ -32,6 +32,14 @@ std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, uint8_t pre
 std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size box,
                                   eng::TextHAlignment h = eng::TextHAlignment::CENTER,
                                   eng::TextVAlignment v = eng::TextVAlignment::CENTER);
+// Prices and gold counts: bold, at the size of the shop's pack amounts, smaller only where the text
+// would not fit `fitWidth`.
+constexpr float kCountFontSize = 40;
+// The width of the price slot drawn on each pack of the shop, inside its rounded ends.
+constexpr float kPriceSlotWidth = 132;
+std::shared_ptr<eng::Label> countLabel(const std::string& text, eng::Size box, float fitWidth,
+                                       eng::TextHAlignment h = eng::TextHAlignment::CENTER,
+                                       eng::TextVAlignment v = eng::TextVAlignment::CENTER);
 // A skeleton of the game's effects; null (logged by the engine) when its files are missing.
 std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson, const char* atlas = kSkeletonAtlas);
 

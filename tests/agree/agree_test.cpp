@@ -110,8 +110,9 @@ TEST_F(AgreeTest, KoreanDevicesAskAndOthersFetchNothing) {
         std::string lang;
         bool korean;
     };
-    const Case cases[] = {{"ko", true},  {"KO", true}, {"ko-KR", true}, {"Ko_kr", true},
-                          {"en", false}, {"k", false}, {"", false},     {"jako", false}};
+    const Case cases[] = {{"ko", true},      {"KO", true},      {"ko-KR", true},   {"Ko_kr", true}, {"ko_KR", true},
+                          {"en", false},     {"k", false},      {"", false},       {"jako", false}, {"kok", false},
+                          {"kok_IN", false}, {"KOK-in", false}, {"ko.UTF-8", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("'" + c.lang + "'");
         forget();

@@ -85,17 +85,30 @@ TEST_F(LabelGlyphs, ScriptsPickTheirFaceAndShapingScript) {
         const char* text;
         eng::TextScript script;
         const char* shaping;
+        const char* file;  // part of the chosen face's file name
     };
+    // Latin in the game's rounded face (Vietnamese and Turkish too), Cyrillic in the rounded face with
+    // upright Cyrillic letters; a mix no rounded face covers falls to one that covers it all.
     const Case cases[] = {
-        {"Score 120", eng::TextScript::Latin, ""},       {"Привет, ağaç, Việt", eng::TextScript::Latin, ""},
-        {"점수 120", eng::TextScript::Hangul, "Hang"},   {"ゴールド 5", eng::TextScript::Kana, "Kana"},
-        {"金币 5", eng::TextScript::Han, "Hani"},        {"ทอง 5", eng::TextScript::Thai, "Thai"},
-        {"गोल्ड 5", eng::TextScript::Devanagari, "Deva"},
+        {"Score 120", eng::TextScript::Latin, "", "Comfortaa"},
+        {"Ağaç, Việt, Größe", eng::TextScript::Latin, "", "Comfortaa"},
+        {"Видео", eng::TextScript::Cyrillic, "Cyrl", "NanumSquareRound"},
+        {"Привет, ağaç, Việt", eng::TextScript::Cyrillic, "Cyrl", "DejaVuSans"},
+        {"점수 120", eng::TextScript::Hangul, "Hang", "NanumSquareRound"},
+        {"ゴールド 5", eng::TextScript::Kana, "Kana", "NotoSansCJK"},
+        {"金币 5", eng::TextScript::Han, "Hani", "NotoSansCJK"},
+        {"ทอง 5", eng::TextScript::Thai, "Thai", "Waree"},
+        {"गोल्ड 5", eng::TextScript::Devanagari, "Deva", "Lohit-Devanagari"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::scriptOf(c.text), c.script) << c.text;
-        EXPECT_EQ(eng::Label::systemFontFor(c.text).script, c.shaping) << c.text;
+        eng::SystemFont face = eng::Label::systemFontFor(c.text);
+        EXPECT_EQ(face.script, c.shaping) << c.text;
+        EXPECT_NE(face.path.find(c.file), std::string::npos) << c.text << ": " << face.path;
     }
+    // Prices and counts draw bold: another file of the same family.
+    eng::SystemFont bold = eng::Label::systemFontFor("1100", true);
+    EXPECT_NE(bold.path.find("Comfortaa-Bold"), std::string::npos) << bold.path;
 }
 
 TEST_F(LabelGlyphs, DevanagariAndThaiAreShaped) {

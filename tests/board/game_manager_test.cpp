@@ -59,10 +59,12 @@ TEST_F(GameManagerFiles, RoundsCountUpToTheFirstMissingOneInAnyRoot) {
     EXPECT_TRUE(gm->isFileExist(gm->getFileName(kStage, 4)));
     EXPECT_FALSE(gm->isFileExist(gm->getFileName(kStage, 3)));
 
-    // Round 3 only in the other root: play sees 4 rounds, the editor's write root still 2.
+    // The write root holds the stage's round 1, so the stage is the write root's: a round 3 in
+    // another root does not show through its missing round 3.
     bwtest::writeText(round(extra, 3), kTriangle);
-    EXPECT_EQ(gm->getMaxRound(kStage), 4);
+    EXPECT_EQ(gm->getMaxRound(kStage), 2);
     EXPECT_EQ(gm->getWriteRootMaxRound(kStage), 2);
+    EXPECT_FALSE(gm->isFileExist(gm->getFileName(kStage, 3)));
 
     bwtest::writeText(round(extra, 1, kStage + 1), kTriangle);
     EXPECT_EQ(gm->getMaxRound(kStage + 1), 1);
@@ -80,10 +82,15 @@ TEST_F(GameManagerFiles, DeletingARoundMovesTheLaterOnesDown) {
     EXPECT_EQ(bwtest::readText(round(extra, 2)), "other root");
     EXPECT_EQ(gm->getWriteRootMaxRound(kStage), 3);
 
-    // A round that is not in the write root cannot be deleted, even if another root has it.
-    bwtest::writeText(round(extra, 1, kStage + 1), kTriangle);
-    EXPECT_FALSE(gm->deleteFile(kStage + 1, 1));
-    EXPECT_TRUE(fs::exists(round(extra, 1, kStage + 1)));
+    // A stage only another root holds is first copied whole into the write root; the round goes
+    // from the copy, and the other root keeps its files.
+    bwtest::writeText(round(extra, 1, kStage + 1), "{\"stageNumber\":11}");
+    bwtest::writeText(round(extra, 2, kStage + 1), "{\"stageNumber\":12}");
+    EXPECT_TRUE(gm->deleteFile(kStage + 1, 1));
+    EXPECT_EQ(bwtest::readText(round(write, 1, kStage + 1)), "{\"stageNumber\":12}");
+    EXPECT_FALSE(fs::exists(round(write, 2, kStage + 1)));
+    EXPECT_EQ(bwtest::readText(round(extra, 1, kStage + 1)), "{\"stageNumber\":11}");
+    EXPECT_EQ(gm->getMaxRound(kStage + 1), 1);
 }
 
 TEST_F(GameManagerFiles, ReadingMakesPinsLinesAndTheManagersCopies) {

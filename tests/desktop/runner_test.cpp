@@ -197,10 +197,10 @@ TEST(DesktopPlatformTest, LanguageFromLocaleAndCallJson) {
                    Case{"zh_HK.UTF-8", "zht"}, Case{"pt_BR", "pt"}, Case{"C.UTF-8", "en"}, Case{"", "en"}}) {
         EXPECT_EQ(eng::languageFromLocale(c.locale), c.lang) << c.locale;
     }
-    EXPECT_EQ(platformCallJson("sendIntStringInt", {int32_t(32), std::string("Stage\"Enter"), int32_t(7)}),
+    EXPECT_EQ(eng::platformCallJson("sendIntStringInt", {int32_t(32), std::string("Stage\"Enter"), int32_t(7)}),
               "[\"sendIntStringInt\",32,\"Stage\\\"Enter\",7]");
-    EXPECT_EQ(platformCallJson("sendInt", {int32_t(-5)}), "[\"sendInt\",-5]");
-    EXPECT_EQ(platformCallJson("m", {std::string("a\n\x01\\\xed\x95\x9c", 7), std::string("\0", 1), int64_t(1) << 40,
-                                     true, std::monostate()}),
+    EXPECT_EQ(eng::platformCallJson("sendInt", {int32_t(-5)}), "[\"sendInt\",-5]");
+    EXPECT_EQ(eng::platformCallJson("m", {std::string("a\n\x01\\\xed\x95\x9c", 7), std::string("\0", 1),
+                                          int64_t(1) << 40, true, std::monostate()}),
               "[\"m\",\"a\\n\\u0001\\\\\xed\x95\x9c\",\"\\u0000\",1099511627776,true,null]");
 }

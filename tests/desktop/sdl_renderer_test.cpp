@@ -2,7 +2,9 @@
 // uploaded and still draws the picture; another renderer then draws nothing rather than garbage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -11,8 +13,8 @@
 namespace {
 
 struct Surface {
-    Surface() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 72, 128, 32, SDL_PIXELFORMAT_RGBA32);
+    Surface(int wide = 72, int high = 128) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
     }
     ~Surface() {
@@ -86,6 +88,46 @@ TEST(SdlRenderer, CountsThePictureCopiesItHolds) {
     EXPECT_EQ(eng::SdlRenderer::liveTextureBytes(), before) << "the renderer's copies died with it";
     kept.reset();
     EXPECT_EQ(eng::SdlRenderer::liveTextureBytes(), before);
+}
+
+// A turned strip (a board line) has soft edges: its rim holds levels between the strip and the
+// background, and the soft rim neither widens nor narrows it. Drawn as a picture and as a plain
+// colour, at turns near the axes too, where a hard edge shows a one-pixel notch.
+TEST(SdlRenderer, TurnedQuadsHaveSoftEdgesOfTheRightWidth) {
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    eng::Texture t(8, 8, white);
+    for (bool picture : {true, false})
+        for (double degrees : {30.0, 3.0, 88.5, 135.0, 200.0}) {
+            SCOPED_TRACE(std::string(picture ? "picture" : "colour") + " turned " + std::to_string(degrees));
+            Surface s(200, 200);
+            eng::SdlRenderer r(s.sdl, eng::Size(200, 200));
+            // A 150 x 22 strip turned about the centre.
+            const double a = degrees * 3.14159265358979 / 180, c = std::cos(a), sn = std::sin(a);
+            auto at = [&](double x, double y) {
+                return eng::Vec2(static_cast<float>(100 + x * c - y * sn), static_cast<float>(100 + x * sn + y * c));
+            };
+            const eng::Vec2 corners[4] = {at(-75, -11), at(75, -11), at(75, 11), at(-75, 11)};
+            r.beginFrame(eng::Color4B(0, 0, 0, 255));
+            if (picture) {
+                r.drawTexturedQuad(t, eng::Rect(0, 0, 8, 8), corners, eng::Color4B(255, 255, 255, 255));
+            } else {
+                r.drawSolidQuad(corners, eng::Color4B(255, 255, 255, 255));
+            }
+            r.endFrame();
+            SDL_RenderPresent(s.sdl);
+            std::set<int> levels;
+            double covered = 0;
+            for (int y = 0; y < 200; ++y) {
+                const auto* row =
+                    static_cast<const uint8_t*>(s.surface->pixels) + static_cast<size_t>(y) * s.surface->pitch;
+                for (int x = 0; x < 200; ++x) {
+                    levels.insert(row[x * 4]);
+                    covered += row[x * 4] / 255.0;
+                }
+            }
+            EXPECT_GT(levels.size(), 4u) << "a hard edge has only the strip's level and the background's";
+            EXPECT_NEAR(covered, 150.0 * 22.0, 150.0 * 22.0 * 0.02);
+        }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr int kCols = 36, kRows = 64;
 
 struct Blocks {
     bool ok = false;
+    int wide = 0, high = 0;   // the picture's size
     std::vector<double> rgb;  // kCols * kRows * 3
 };
 
@@ -29,6 +30,8 @@ Blocks blocksOf(const std::string& png) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!s) return b;
+    b.wide = s->w;
+    b.high = s->h;
     b.rgb.assign(kCols * kRows * 3, 0.0);
     std::vector<int> counts(kCols * kRows, 0);
     const auto* px = static_cast<const uint8_t*>(s->pixels);
@@ -85,6 +88,9 @@ TEST(Window, DrawsTheScreensAsHeadlessDoesWithEitherRenderer) {
                 << bwtest::readText(log);
             const Blocks got = blocksOf(shot);
             ASSERT_TRUE(got.ok) << shot;
+            // Whatever the window's size, the picture comes out at the design size.
+            EXPECT_EQ(got.wide, 720);
+            EXPECT_EQ(got.high, 1280);
             const std::vector<double> d = blockDifferences(want, got);
             // Scaling and blending round a little everywhere; a wrong colour order, a missing
             // picture or a shifted layout moves many blocks far.

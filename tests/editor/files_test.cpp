@@ -252,7 +252,9 @@ protected:
     bwtest::TempDir builtin;
 };
 
-TEST_F(EditorWritableMapsTest, SaveLeavesTheShippedRoundAndIsWhatTheGameReads) {
+// The first save to a shipped stage copies the whole stage into the write root; from then on the
+// write root's files are the stage, and the shipped ones are never read or changed.
+TEST_F(EditorWritableMapsTest, SaveLeavesTheShippedRoundsAndTheWriteRootHoldsTheWholeStage) {
     setStage(2010);
     buildSquare();
     press("SAVE");
@@ -260,24 +262,57 @@ TEST_F(EditorWritableMapsTest, SaveLeavesTheShippedRoundAndIsWhatTheGameReads) {
     EXPECT_TRUE(logs.has("MAPSAVE :: FOLDER " + writable.path + "maps/"));
     EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
     ASSERT_TRUE(std::filesystem::exists(saved(1)));
+    EXPECT_EQ(bwtest::readText(saved(2)), twoPinMap(2010, 502));
     EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 1)).pinNumber, 4);
     EXPECT_EQ(gm()->getMaxRound(2010), 2);
-    EXPECT_EQ(gm()->getWriteRootMaxRound(2010), 1);
+    EXPECT_EQ(gm()->getWriteRootMaxRound(2010), 2);
 
-    // Removing the saved round lets the shipped one show again, and the shipped rounds stay.
+    // Removing the saved round 1 leaves the designer's stage of one round (the copy of round 2
+    // moved down); no shipped round shows through, and the shipped files stay as they were.
     press("REMOVE");
     EXPECT_FALSE(logs.has("<<REMOVE FILE ERROR>>"));
-    EXPECT_FALSE(std::filesystem::exists(saved(1)));
-    EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 1)).pinNumber, 2);
+    EXPECT_EQ(gm()->getMaxRound(2010), 1);
+    EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 1)).pins[1].position.x, 502);
+    EXPECT_FALSE(gm()->isFileExist(gm()->getFileName(2010, 2)));
     EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
     EXPECT_EQ(bwtest::readText(shipped(2)), twoPinMap(2010, 502));
 }
 
-TEST_F(EditorWritableMapsTest, RemovingAShippedRoundWithNoSavedCopyChangesNothing) {
+// A round of a shipped stage, never saved, is removed like any other: the stage is copied whole,
+// the round goes from the copy, the count drops by one, and the built-in files are unchanged.
+TEST_F(EditorWritableMapsTest, RemovingAShippedRoundCopiesTheStageAndDropsTheRound) {
+    bwtest::writeText(shipped(3), twoPinMap(2010, 503));
+    ASSERT_EQ(gm()->getMaxRound(2010), 3);
     setStage(2010);
     press(">", 1);
+    ASSERT_EQ(ed().roundNumber, 2);
     press("REMOVE");
-    EXPECT_TRUE(logs.has("<<REMOVE FILE ERROR>>"));
-    EXPECT_EQ(bwtest::readText(shipped(1)), twoPinMap(2010, 501));
-    EXPECT_EQ(bwtest::readText(shipped(2)), twoPinMap(2010, 502));
+    EXPECT_FALSE(logs.has("<<REMOVE FILE ERROR>>"));
+    EXPECT_EQ(gm()->getMaxRound(2010), 2);
+    EXPECT_EQ(bwtest::readText(saved(1)), twoPinMap(2010, 501));
+    EXPECT_EQ(bwtest::readText(saved(2)), twoPinMap(2010, 503));
+    EXPECT_FALSE(std::filesystem::exists(saved(3)));
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(bwtest::readText(shipped(r)), twoPinMap(2010, 500 + r)) << r;
+    // The game reads the designer's stage: round 2 is what was round 3.
+    EXPECT_EQ(gm()->getMapPackge(gm()->getFileName(2010, 2)).pins[1].position.x, 503);
+    press("LOAD");
+    ASSERT_EQ(ed().pins.size(), 2u);
+    EXPECT_EQ(ed().pins[1].position.x, 503);
+}
+
+// A board that checks but cannot be written keeps the old file, and the designer sees why: the
+// save popup opens with "FAIL" and the system's error text, and the board is not marked saved.
+TEST_F(EditorFilesTest, ABoardThatCannotBeWrittenOpensTheFailPopupWithTheReason) {
+    std::filesystem::create_directories(mapPath(2020, 1));  // a folder where the file must go
+    buildSquare();
+    setStage(2020);
+    press("SAVE");
+    EXPECT_FALSE(logs.has("MAPSAVE :: SAVE"));
+    EXPECT_TRUE(std::filesystem::is_directory(mapPath(2020, 1)));
+    EXPECT_EQ(ui()->mapToolSavePopUp->getParent(), editor.get());
+    EXPECT_EQ(labelText(ui()->mapToolSaveTitle), "FAIL");
+    EXPECT_EQ(labelText(ui()->mapToolSaveMessage), "Is a directory");
+    EXPECT_FALSE(ed().saved);
+    EXPECT_EQ(ed().busy, 1);
+    EXPECT_EQ(labelColour(ui()->mapToolAnswerBtn), MapTool::kRed);
 }

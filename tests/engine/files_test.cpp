@@ -389,10 +389,15 @@ TEST_F(FilesTest, TheChangeListenerHearsEachChangeThatHappenedOnce) {
     EXPECT_FALSE(files().renameFile(dir.path + "a.txt", dir.path + "c.txt"));
     EXPECT_TRUE(files().removeFile(dir.path + "b.txt"));
     EXPECT_FALSE(files().removeFile(dir.path + "b.txt"));
+    put(dir.path + "e.txt", "E");
+    put(dir.path + "f.txt", "F");
+    EXPECT_FALSE(files().renameNoReplace(dir.path + "e.txt", dir.path + "f.txt"));
+    EXPECT_TRUE(files().renameNoReplace(dir.path + "e.txt", dir.path + "g.txt"));
     files().setChangeListener(nullptr);
     EXPECT_TRUE(files().writeStringToFile("unheard", dir.path + "d.txt"));
 
-    EXPECT_EQ(heard, (std::vector<std::string>{dir.path + "a.txt", dir.path + "b.txt", dir.path + "b.txt"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{dir.path + "a.txt", dir.path + "b.txt", dir.path + "b.txt",
+                                               dir.path + "g.txt"}));
 }
 
 }  // namespace

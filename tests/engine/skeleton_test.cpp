@@ -2,6 +2,7 @@
 #include "engine/Skeleton.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,36 +20,26 @@
 
 namespace {
 
-// A 24-bit BMP: left half red, right half blue (the decoder reads BMP too).
-void writeBmp(const std::string& path, int w, int h) {
-    int row = (w * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> b(54 + static_cast<size_t>(row) * h, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
+// A lossless WebP page: left half red, right half blue. Outside the built-in tree only a picture
+// with a PNG or WebP header is decoded.
+void writePage(const std::string& path, int w, int h) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t* px = &b[54 + static_cast<size_t>(y) * row + x * 3];  // BGR
-            bool red = x < w / 2;
-            px[0] = red ? 0 : 255;
-            px[2] = red ? 255 : 0;
+            uint8_t* px = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            const bool red = x < w / 2;
+            px[0] = red ? 255 : 0;
+            px[2] = red ? 0 : 255;
         }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessRGB(rgb.data(), w, h, w * 3, &out);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(size));
+    WebPFree(out);
 }
 
 const char* kAtlas =
     "# test atlas\n"
-    "page page.bmp 64 32\n"
+    "page page.webp 64 32\n"
     "region red 0 0 32 32\n"
     "region blue 32 0 32 32\n";
 
@@ -72,7 +63,7 @@ protected:
     void SetUp() override {
         bwtest::EngineTest::SetUp();
         dir = files.path;
-        writeBmp(dir + "page.bmp", 64, 32);
+        writePage(dir + "page.webp", 64, 32);
         write("t.atlas", kAtlas);
         write("t.json", kSkeleton);
     }
@@ -195,15 +186,15 @@ TEST_F(Skeleton, MissingOrMalformedFilesGiveNullAndALogLine) {
         {"value of the wrong length", kAtlas, replaced("[100,50]", "[100]")},
         {"unknown channel", kAtlas, replaced("\"channel\":\"alpha\"", "\"channel\":\"colour\"")},
         {"no atlas file", "", good},
-        {"region outside the page", "page page.bmp 64 32\nregion red 0 0 32 32\nregion blue 40 0 32 32\n", good},
-        {"missing page picture", "page nothing.bmp 64 32\nregion red 0 0 32 32\n", good},
+        {"region outside the page", "page page.webp 64 32\nregion red 0 0 32 32\nregion blue 40 0 32 32\n", good},
+        {"missing page picture", "page nothing.webp 64 32\nregion red 0 0 32 32\n", good},
     };
     for (const Case& c : cases) {
         std::string sub = dir + "case/";
         std::filesystem::create_directories(sub);
         std::filesystem::remove(sub + "t.atlas");
         std::filesystem::remove(sub + "t.json");
-        std::filesystem::copy_file(dir + "page.bmp", sub + "page.bmp",
+        std::filesystem::copy_file(dir + "page.webp", sub + "page.webp",
                                    std::filesystem::copy_options::overwrite_existing);
         if (!c.atlas.empty()) std::ofstream(sub + "t.atlas") << c.atlas;
         if (!c.json.empty()) std::ofstream(sub + "t.json") << c.json;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <webp/encode.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/PictureHeader.h"
 #include "engine/PictureList.h"
 #include "engine/Worker.h"
 #include "support/test_env.h"
@@ -190,8 +192,39 @@ TEST_F(TextureTest, PreloadLeavesOtherPicturesAndBrokenFilesToTheLookup) {
     auto top = cache().addImage("main/main_top.webp");
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->getPixels() == throughSdlImage("main/main_top.webp").rgba);
-    EXPECT_EQ(logs.lines, std::vector<std::string>{"<ERROR > TextureCache: cannot decode broken.webp"});
+    // Outside the built-in tree a file is judged by its header first: this one has none.
+    EXPECT_EQ(logs.lines,
+              std::vector<std::string>{"<ERROR > TextureCache: refused broken.webp: no PNG or WebP header"});
     cache().endPreload();
+}
+
+// A picture placed over a built-in one in the writable folder is outside input like a download: a
+// real picture one pixel past the side limit is refused by its header, never decoded. The built-in
+// tree is trusted as it is.
+TEST_F(TextureTest, LocalOverridesPassTheHeaderCheckAndOnlyTheBuiltInTreeIsTrusted) {
+    auto& files = eng::FileUtils::getInstance();
+    files.useStandardRoots({}, BW_TEST_RESOURCE_DIR);
+    std::vector<uint8_t> rgb(static_cast<size_t>(eng::kMaxPictureSide + 1) * 3, 0x80);
+    uint8_t* out = nullptr;
+    const size_t size =
+        WebPEncodeLosslessRGB(rgb.data(), eng::kMaxPictureSide + 1, 1, (eng::kMaxPictureSide + 1) * 3, &out);
+    const std::string wide(reinterpret_cast<const char*>(out), size);
+    WebPFree(out);
+    ASSERT_GT(size, 0u);
+    bwtest::writeText(writable.path + "maps/main/main_stage_bt_clear.webp", wide);
+    bwtest::LogCapture logs;
+    EXPECT_EQ(cache().addImage("main/main_stage_bt_clear.webp"), nullptr);
+    EXPECT_EQ(logs.lines,
+              std::vector<std::string>{"<ERROR > TextureCache: refused main/main_stage_bt_clear.webp (4097 x 1)"});
+    ASSERT_NE(cache().addImage("main/main_top.webp"), nullptr);
+    // The same picture in the built-in tree's own place is decoded.
+    bwtest::TempDir builtin;
+    bwtest::writeText(builtin.path + "wide.webp", wide);
+    files.useStandardRoots({}, builtin.path);
+    auto trusted = cache().addImage("wide.webp");
+    ASSERT_NE(trusted, nullptr);
+    EXPECT_EQ(trusted->getPixelsWide(), eng::kMaxPictureSide + 1);
+    files.setSearchRoots({BW_TEST_RESOURCE_DIR});
 }
 
 TEST_F(TextureTest, RecordingKeepsEachNameAskedForOnceInFirstAskedOrder) {

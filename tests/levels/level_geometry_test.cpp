@@ -128,3 +128,25 @@ TEST(LevelGeometry, LinesNamingNoPinsAreReported) {
     auto problems = puzzle::checkGeometry(square(), {line(7, 0)});
     EXPECT_TRUE(mentions(problems, "names no pair of pins"));
 }
+
+// A pass-count icon hard against a pin of another line moves along its own line, off its own pins
+// and off the icons already placed.
+TEST(LevelGeometry, IconsMoveClearOfOtherLinesPins) {
+    struct Case {
+        const char* what;
+        std::vector<Point> pins;
+        int pos;
+        std::vector<Point> placed;
+        int want;
+    };
+    const Case cases[] = {
+        {"a clear place is kept", {{100, 500}, {500, 500}, {300, 700}}, 5, {}, 5},
+        {"hard against a pin: the nearest clear place", {{100, 500}, {500, 500}, {300, 570}}, 5, {}, 4},
+        {"never onto an icon already placed", {{100, 500}, {500, 500}, {300, 570}}, 5, {{260, 500}}, 6},
+        {"nowhere clear: the place furthest from the pin", {{200, 500}, {400, 500}, {300, 560}}, 5, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(puzzle::clearIconPosition(c.pins, line(0, 1, 2), c.pos, c.placed), c.want);
+    }
+}

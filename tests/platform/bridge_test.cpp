@@ -1,12 +1,31 @@
-// The bridge: each send form and query as one platform call, defaults without a platform, incoming dispatch.
+// The bridge: each send form and query as one platform call, defaults without a platform.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/platform/Adapter.h"
 #include "game/platform/AndroidManager.h"
-#include "player/player_fixture.h"
+#include "support/recording_bridge.h"
+#include "support/test_env.h"
 
 namespace bwtest {
 namespace {
 
-using Bridge = PlayerTest;
+class Bridge : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::setPlatformChannel(recordingBridge(calls));
+    }
+    void TearDown() override {
+        eng::setPlatformChannel(nullptr);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> calls;
+};
 
 TEST_F(Bridge, EachSendFormIsOneCallWithItsSignature) {
     Adapter* a = Adapter::getInstance();
@@ -70,46 +89,21 @@ TEST_F(Bridge, QueriesAnswerOrGiveTheirDefaults) {
     a->ump_consentRequest();
 }
 
-TEST_F(Bridge, IncomingDispatch) {
-    PlayerInfo* p = playerFrom(saveDocument(3, 100));
-    Adapter* a = Adapter::getInstance();
-
-    a->receive(15);
-    EXPECT_TRUE(p->rewardAdReady);
-    a->receive(14);
-    EXPECT_EQ(p->gold, 130);
-    a->receive(19);
-    EXPECT_TRUE(p->signIn);
-    a->receive(20);
-    EXPECT_FALSE(p->signIn);
-    a->receive(17, 0);
-    EXPECT_EQ(p->gold, 430);
-    a->receive(5, "70");
-    EXPECT_EQ(p->gold, 500);
-    a->receive(16, "p0|p1|p2|p3|p4|p5");
-    EXPECT_EQ(p->pids[5], "p5");
-    a->receive(27, saveDocument(p->saveVersion + 1, 42).c_str());
-    EXPECT_EQ(p->gold, 42);
-    p->stageClearNumber = 0;
-    a->callBackAchievement(p->achievements[8].id.c_str());
-    EXPECT_TRUE(p->achievements[8].done);
-
-    // Everything else, and known codes in other forms, is ignored.
-    const std::string before = p->toDocument();
-    const auto pidsBefore = p->pids;
-    p->rewardAdReady = false;
-    for (int code : {0, 1, 5, 13, 16, 17, 21, 26, 27, 29, -1, 1000}) a->receive(code);
-    for (int v : {6, -1, 100, INT32_MIN}) a->receive(17, v);
-    for (int code : {5, 14, 15, 16, 19, 20, 27, 28}) a->receive(code, 3);
-    for (int code : {14, 15, 17, 19, 20, 28, 0}) a->receive(code, "3");
-    a->receive(5, static_cast<const char*>(nullptr));
-    a->receive(16, static_cast<const char*>(nullptr));
-    a->receive(27, static_cast<const char*>(nullptr));
-    a->callBackAchievement(nullptr);
-    EXPECT_EQ(p->toDocument(), before);
-    EXPECT_EQ(p->pids, pidsBefore);
-    EXPECT_FALSE(p->rewardAdReady);
-    EXPECT_TRUE(calls.empty()) << calls.front();
+TEST_F(Bridge, PurchaseAnswersCarryAPackOnSale) {
+    std::vector<int> packs;
+    BridgeReceivers r;
+    r.purchaseGold = [&](int pack) { packs.push_back(pack); };
+    Adapter::getInstance()->setReceivers(std::move(r));
+    struct Case {
+        int value;
+        bool passed;
+    } cases[] = {{INT32_MIN, false}, {-1, false}, {0, true}, {4, true}, {5, true}, {6, false}, {INT32_MAX, false}};
+    for (const auto& c : cases) {
+        packs.clear();
+        Adapter::getInstance()->receive(PURCHASE_GOLD, c.value);
+        EXPECT_EQ(packs, c.passed ? std::vector<int>{c.value} : std::vector<int>{}) << "pack " << c.value;
+    }
+    Adapter::getInstance()->setReceivers({});
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ protected:
         seconds(0.2);
         return std::fabs(undo()->getScaleX() - 1.0f) > 0.01f && std::fabs(reset()->getScaleX() - 1.0f) > 0.01f;
     }
+    // The undo button's halo, shown until the player acts.
+    bool undoGlows() { return undo()->getChildByName("deadEndGlow") != nullptr; }
     bool pinShaken(int pin) {
         auto& p = game()->pins[static_cast<size_t>(pin)];
         return p.sprite->getPosition() != p.position;
@@ -55,6 +57,7 @@ TEST_F(DeadEndTest, CueAtTheDeadEndStopsAtUndoAndReset) {
         tapPath({0, 1});
         EXPECT_FALSE(g->deadEndCue) << c.how;
         EXPECT_FALSE(buttonsPulse()) << c.how;
+        EXPECT_FALSE(undoGlows()) << c.how;
         g->undoBtn(nullptr);
 
         size_t callsBefore = calls.size();
@@ -68,12 +71,14 @@ TEST_F(DeadEndTest, CueAtTheDeadEndStopsAtUndoAndReset) {
         seconds(0.6);
         EXPECT_FALSE(pinShaken(3)) << c.how;
         EXPECT_TRUE(buttonsPulse()) << c.how;
+        EXPECT_TRUE(undoGlows()) << c.how;
         EXPECT_EQ(calls.size(), callsBefore) << c.how;
 
         c.leave();
         EXPECT_EQ(g->currentPin, c.headAfter) << c.how;
         EXPECT_FALSE(g->deadEndCue) << c.how;
         EXPECT_FALSE(buttonsPulse()) << c.how;
+        EXPECT_FALSE(undoGlows()) << c.how;
         EXPECT_FALSE(pinShaken(3)) << c.how;
         g->resetBtn(nullptr);
     }

@@ -1,6 +1,8 @@
 // Rounds and stages: the banner between rounds, the stage result and its records, the next stage, challenge scoring.
 #include <rapidjson/document.h>
 
+#include <set>
+
 #include "play/play_fixture.h"
 
 namespace bwtest {
@@ -208,6 +210,12 @@ TEST_F(RoundsTest, ChallengeScoreGoldAndClock) {
     EXPECT_EQ(g->miniGold, 1);
     EXPECT_EQ(g->miniTime, 1);
 
+    // Far above the clamp the amount shows: six seconds back, then the new board's first second.
+    g->miniTime = 40;
+    clearTwoPin();
+    seconds(2.05);
+    EXPECT_EQ(g->miniTime, 35);
+
     // Gold per board grows with the score: the twelfth clear brings two.
     g->miniScore = 11;
     g->miniGold = 10;
@@ -226,6 +234,24 @@ TEST_F(RoundsTest, ChallengeScoreGoldAndClock) {
     int used = g->miniTime;
     seconds(3);
     EXPECT_EQ(g->miniTime, used);
+}
+
+TEST_F(RoundsTest, ChallengeDrawsAnyRoundOfATenthStage) {
+    // Every stage has two rounds here; only a board drawn on a tenth stage may be its second.
+    for (int s = 10; s <= 30; ++s) {
+        writeBoard(s, 1, twoPinBoard());
+        writeBoard(s, 2, twoPinBoard());
+    }
+    auto* g = start(15, kChallenge);
+    std::set<int> tenthRounds, otherRounds;
+    for (int draw = 0; draw < 200 && tenthRounds.size() < 2; ++draw) {
+        g->miniScore = 0;  // keep drawing from stages 10 to 30
+        g->endRound(0);
+        (g->stageNumber % 10 == 0 ? tenthRounds : otherRounds).insert(g->roundNumber);
+        seconds(1.0);  // the draw is seeded by the clock's second
+    }
+    EXPECT_EQ(tenthRounds, (std::set<int>{1, 2}));
+    EXPECT_EQ(otherRounds, std::set<int>{1});
 }
 
 TEST_F(RoundsTest, ChallengeRunOutContinueAndGiveUp) {

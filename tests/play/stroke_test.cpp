@@ -18,6 +18,11 @@ protected:
         return -1;
     }
     float guideWidth() { return game()->guideLine.overlaySprite->getTextureRect().size.width; }
+    // The guide's rounded end: shown only with the guide, at its far end.
+    bool capAtGuideEnd() {
+        auto cap = game()->guideLine.overlaySprite->getChildByName("guideCap");
+        return cap && cap->isVisible() && std::fabs(cap->getPosition().x - guideWidth()) < 0.01f;
+    }
 };
 
 TEST_F(StrokeTest, StartPinCatchTakesTheHighestIndexStrictlyWithinFifty) {
@@ -142,6 +147,17 @@ TEST_F(StrokeTest, ThreePassLineBackAndForth) {
     // The stack keeps the pins as numbers of the passes, oldest first.
     EXPECT_EQ(g->lineStack.front(), std::make_pair(0.0f, 1.0f));
     EXPECT_EQ(g->lineStack[1], std::make_pair(1.0f, 0.0f));
+
+    // Only a finished line takes the finished fill; a pass undone gives back the owed colour's own.
+    const eng::Color3B done = g->lines[0].overlaySprite->getColor();
+    EXPECT_NE(done, eng::Color3B::WHITE);
+    EXPECT_EQ(g->lines[1].overlaySprite->getColor(), eng::Color3B::WHITE);
+    g->undoBtn(nullptr);
+    EXPECT_EQ(passCounts(), (std::vector<int>{2, 0}));
+    EXPECT_EQ(g->lines[0].overlaySprite->getColor(), eng::Color3B::WHITE);
+    tapPin(1);
+    EXPECT_EQ(passCounts(), (std::vector<int>{3, 0}));
+    EXPECT_EQ(g->lines[0].overlaySprite->getColor(), done);
 }
 
 TEST_F(StrokeTest, HeadsUpBandDropsTheTouchButTheRightEdgeDoesNot) {
@@ -152,11 +168,13 @@ TEST_F(StrokeTest, HeadsUpBandDropsTheTouchButTheRightEdgeDoesNot) {
     move({300, 500});
     step(1);
     EXPECT_GT(guideWidth(), 0.0f);
+    EXPECT_TRUE(capAtGuideEnd());
     // x = 720 exactly is still followed, but the guide line hides.
     move({720, 500});
     step(1);
     EXPECT_TRUE(g->touching);
     EXPECT_EQ(guideWidth(), 0.0f);
+    EXPECT_FALSE(capAtGuideEnd());
     move({300, 1151});
     step(1);
     EXPECT_FALSE(g->touching);
@@ -287,6 +305,19 @@ TEST_F(StrokeTest, TutorialForTwoWayMultiPassLines) {
     EXPECT_EQ(game()->popupState, GameScene::kPopupTutorial);
     EXPECT_EQ(UIManager::getInstance()->inGame.tutorialPopUp->getCurrentAnimation(), "tutorial_1");
     EXPECT_EQ(UIManager::getInstance()->inGame.tutorialLabel.lock()->getString(), UIManager::getInstance()->getText(7));
+}
+
+// The play screen moves an icon the file puts hard against another line's pin, and only that one.
+TEST_F(StrokeTest, IconsHardAgainstAnotherPinMoveAlongTheirLine) {
+    // 0-1 owes two passes with its icon in the middle, 70 below pin 2; 1-2 and 2-0 owe one.
+    writeBoard(3020, 1, Board{{{100, 500}, {500, 500}, {300, 570}}, {0, 2, 1, 2, 0, 1, 1, 1, 0}, 0, {1, 0, 2, 1}});
+    auto* g = start(3020);
+    const Line& l = g->lines[0];
+    ASSERT_TRUE(l.iconSprite);
+    const eng::Vec2 icon = l.iconSprite->getPosition();
+    EXPECT_FLOAT_EQ(icon.y, 500.0f);
+    EXPECT_GT(icon.distance(g->pins[2].position), 51.0f + 24.0f);
+    EXPECT_NE(l.lineDirPos, 5);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ TEST_F(Gold, OutGoldPaysOrRefuses) {
                  {-5, 0, false, -5},
                  {INT32_MIN, INT32_MAX, false, INT32_MIN}};
     PlayerInfo* p = playerFrom(saveDocument(1, 0));
-    UIManager::getInstance()->texts[UIManager::kTextNotEnoughGold] = "Not enough gold";
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.amount));
         p->gold = c.balance;
@@ -38,13 +37,13 @@ TEST_F(Gold, OutGoldPaysOrRefuses) {
     }
 }
 
-TEST_F(Gold, PurchasesAddThePackAndPlayTheCoinSound) {
+TEST_F(Gold, PurchasesAddThePackAndTellTheScreens) {
     PlayerInfo* p = playerFrom(saveDocument(1, 100));
     p->purchaseGold(3);
     EXPECT_EQ(p->gold, 3700);
     EXPECT_EQ(savedDocument()["gold"].GetInt(), 3700);
     EXPECT_TRUE(logs.has("gold : 3700"));
-    EXPECT_EQ(effectsPlayed().size(), 1u);
+    EXPECT_EQ(heard.purchases, 1);
 
     const int packs[] = {300, 500, 1100, 3600, 6500, 15000};
     for (int i = 0; i < 6; ++i) {
@@ -128,20 +127,22 @@ TEST_F(Gold, PriceTexts) {
         EXPECT_EQ(p->pids, c.pids);
     }
 
-    std::string huge(100000, 'w');
-    std::string many;
-    for (int i = 0; i < 5000; ++i) many += std::to_string(i) + "|";
-    p->setPids((huge + "|" + many).c_str());
-    // A price text is short; a huge one is cut, so the shop's labels stay cheap to draw.
-    EXPECT_EQ(p->pids[0], std::string(PlayerInfo::kMaxPriceTextBytes, 'w'));
-    EXPECT_EQ(p->pids[5], "4");
-    // The cut never splits a character: 47 bytes of 'e' and a two-byte letter keep only the 'e's.
-    std::string accented = std::string(PlayerInfo::kMaxPriceTextBytes - 1, 'e') + "\xc3\xa9" + "|$1";
-    p->setPids(accented.c_str());
-    EXPECT_EQ(p->pids[0], std::string(PlayerInfo::kMaxPriceTextBytes - 1, 'e'));
-    EXPECT_EQ(p->pids[1], "$1");
+    // The platform may send up to 255 characters in all: one long text is kept whole up to there,
+    // a longer one is cut, never inside a character, and whatever follows the cut is not read.
+    const std::string euro = "\xe2\x82\xac";
+    std::string longest;
+    for (size_t i = 0; i < PlayerInfo::kMaxPriceTextChars - 10; ++i) longest += euro;
+    p->setPids((longest + "|1|2|3|4|5").c_str());
+    EXPECT_EQ(p->pids[0], longest);
+    EXPECT_EQ(p->pids[5], "5");
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += euro;
+    p->pids = {"a", "b", "c", "d", "e", "f"};
+    p->setPids((huge + "|1|2|3|4|5").c_str());
+    EXPECT_EQ(p->pids[0], huge.substr(0, euro.size() * PlayerInfo::kMaxPriceTextChars));
+    EXPECT_EQ(p->pids[1], "b");
     p->setPids(nullptr);
-    EXPECT_EQ(p->pids[5], "4");
+    EXPECT_EQ(p->pids[1], "b");
 }
 
 }  // namespace

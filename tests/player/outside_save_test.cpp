@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -127,6 +128,28 @@ TEST_F(OutsideSave, TheLastFiveSetAsideFilesAreKept) {
     }
 }
 
+// Numbers stop at 18 digits; past the highest that fits, each save goes to a time-stamped name of
+// its own, and no set-aside file is ever replaced.
+TEST_F(OutsideSave, SetAsideNumbersPastTheirRangeNeverReplaceAFile) {
+    const std::string highest = savePath + ".corrupt-999999999999999999";
+    writeText(highest, "oldest");
+    std::vector<std::string> kept = {"oldest"};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string text = "broken " + std::to_string(i);
+        playerFrom(text)->save();
+        kept.push_back(text);
+    }
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(writable.path)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) found.push_back(readText(e.path().string()));
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(found, kept);
+    EXPECT_EQ(readText(highest), "oldest");
+}
+
 TEST_F(OutsideSave, RestoreDocumentsTooDeepOrOutOfRangeAreIgnoredSilently) {
     PlayerInfo* p = playerFrom(saveDocument(10, 700));
     for (const std::string& bad : {std::string(200000, '['), nested(65), saveDocument(-20, 5),
@@ -149,6 +172,59 @@ TEST_F(OutsideSave, TheLargestVersionSurvivesSavesAndTheNextStart) {
     PlayerInfo::releaseInstance();
     p = PlayerInfo::getInstance();
     EXPECT_EQ(p->gold, 4242);
+    EXPECT_EQ(p->saveVersion, LLONG_MAX);
+}
+
+// A restore document's texts are cut to what the record holds, so its next save is never one the
+// next start refuses (a 1.1 MB name once made the next start set the whole record aside).
+TEST_F(OutsideSave, HugeRestoredTextsAreCutAndTheRecordSurvivesTheNextStart) {
+    PlayerInfo* p = playerFrom(saveDocument(10, 700));
+    std::string doc = saveDocument(11, 9999);
+    doc.replace(doc.find("\"challengeStageNumber\":1"), 24, "\"challengeStageNumber\":30");
+    // 1.1 MB of a three-byte letter: 255 bytes hold exactly 85 of them.
+    std::string name;
+    for (int i = 0; i < 370000; ++i) name += "\xe2\x82\xac";
+    doc.replace(doc.find("\"name\":\"\""), 9, "\"name\":\"" + name + "\"");
+    // A uuid of 300 ASCII digits and one two-byte letter straddling the cut.
+    const std::string uuid = std::string(254, '7') + "\xc3\xa9" + std::string(44, '8');
+    doc.replace(doc.find("\"uuid\":\""), 8 + 36 + 1, "\"uuid\":\"" + uuid + "\"");
+    p->load(doc.c_str());
+    ASSERT_EQ(p->gold, 9999);
+    EXPECT_EQ(p->name, name.substr(0, 255));
+    EXPECT_EQ(p->uuid, std::string(254, '7'));
+    p->save();
+    EXPECT_LT(fs::file_size(savePath), PlayerInfo::kMaxSaveBytes);
+
+    PlayerInfo::releaseInstance();
+    p = PlayerInfo::getInstance();
+    EXPECT_FALSE(fs::exists(savePath + ".corrupt-1"));
+    EXPECT_EQ(p->gold, 9999);
+    EXPECT_EQ(p->challengeStageNumber, 30);
+    EXPECT_EQ(p->name, name.substr(0, 255));
+}
+
+// The largest record the game can hold: every number at its widest, both texts at their cap in the
+// characters JSON writes longest (control bytes become six-byte escapes). It saves and loads back.
+TEST_F(OutsideSave, TheLargestRecordSavesAndLoadsBack) {
+    PlayerInfo* p = playerFrom(saveDocument(1, 1));
+    p->name = std::string(PlayerInfo::kMaxRecordTextBytes, '\x01');
+    p->uuid = std::string(PlayerInfo::kMaxRecordTextBytes, '\x1f');
+    p->saveVersion = LLONG_MAX - 1;
+    for (int32_t* v : {&p->gold, &p->bestScore, &p->challengeStageNumber, &p->lastContactDay, &p->lastContactYear,
+                       &p->review, &p->stageClearNumber})
+        *v = -1;
+    for (auto& slot : p->achievements) slot.done = true;
+    p->tutorial = {true, true, true};
+    p->Bgm = p->Effect = p->signIn = true;
+    p->save();
+    EXPECT_LT(fs::file_size(savePath), PlayerInfo::kMaxSaveBytes / 100);
+
+    PlayerInfo::releaseInstance();
+    p = PlayerInfo::getInstance();
+    EXPECT_FALSE(fs::exists(savePath + ".corrupt-1"));
+    EXPECT_EQ(p->toDocument(), readText(savePath));
+    EXPECT_EQ(p->name, std::string(PlayerInfo::kMaxRecordTextBytes, '\x01'));
+    EXPECT_EQ(p->gold, -1);
     EXPECT_EQ(p->saveVersion, LLONG_MAX);
 }
 

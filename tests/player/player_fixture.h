@@ -1,66 +1,55 @@
-// Player-record test set-up: fresh singletons, a recording bridge, captured log lines, file helpers.
+// Player-record test set-up: a fresh record, a recording bridge, screens that only take note of what
+// the record tells them, captured log lines, file helpers.
 #pragma once
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopPlatform.h"
-#include "engine/Audio.h"
-#include "engine/PlatformCall.h"
-#include "game/app/Floors.h"
-#include "game/board/SoundManager.h"
 #include "game/player/PlayerInfo.h"
-#include "game/ui/UIManager.h"
+#include "game/player/PlayerScreens.h"
+#include "support/recording_bridge.h"
 #include "support/test_env.h"
 
 namespace bwtest {
 
-// The bridge class with the five send forms and the queries, every call recorded as a JSON array.
-inline std::shared_ptr<eng::TablePlatformChannel> recordingBridge(std::vector<std::string>& calls,
-                                                                  const std::string& lang = "en") {
-    auto table = std::make_shared<eng::TablePlatformChannel>();
-    const char* cls = "com/quovana/utils/JNIManager";
-    auto none = [](const eng::PlatformArgs&) { return eng::PlatformValue{}; };
-    for (auto [m, s] : std::vector<std::pair<const char*, const char*>>{{"sendInt", "(I)V"},
-                                                                        {"sendAll", "(ILjava/lang/String;)V"},
-                                                                        {"sendTwoInt", "(II)V"},
-                                                                        {"sendThreeInt", "(III)V"},
-                                                                        {"sendIntStringInt", "(ILjava/lang/String;I)V"},
-                                                                        {"ump_consentRequest", "()V"},
-                                                                        {"ump_showPrivacyOptions", "()V"}}) {
-        table->registerMethod(cls, m, s, none);
-    }
-    table->registerMethod(cls, "getLanguge", "()Ljava/lang/String;",
-                          [lang](const eng::PlatformArgs&) { return eng::PlatformValue{lang}; });
-    table->setObserver(
-        [&calls](const std::string& m, const eng::PlatformArgs& a) { calls.push_back(platformCallJson(m, a)); });
-    return table;
-}
+// What the record told the screens.
+struct ScreensHeard {
+    int goldLabelChanges = 0;
+    std::vector<int> rewardPopups;
+    int purchases = 0;
+    int restores = 0;
+    std::vector<bool> music;
+    std::vector<bool> signInButtons;  // the sign-in state being left
+};
 
 class PlayerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::setLogToStderr(false);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
         PlayerInfo::releaseInstance();
-        UIManager::releaseInstance();
-        SoundManager::releaseInstance();
         eng::setPlatformChannel(recordingBridge(calls));
-        app::connectFloors();
+        setPlayerScreens(listeningScreens());
         savePath = writable.path + "playerInfomation.json";
     }
     void TearDown() override {
         PlayerInfo::releaseInstance();
-        UIManager::releaseInstance();
-        SoundManager::releaseInstance();
+        setPlayerScreens({});
         eng::setPlatformChannel(nullptr);
         EngineTest::TearDown();
+    }
+    PlayerScreens listeningScreens() {
+        PlayerScreens s;
+        s.notEnoughGoldText = [] { return std::string("Not enough gold"); };
+        s.goldLabelChanged = [this] { ++heard.goldLabelChanges; };
+        s.rewardPopupOpened = [this](int amount) { heard.rewardPopups.push_back(amount); };
+        s.goldPurchased = [this] { ++heard.purchases; };
+        s.recordRestored = [this] { ++heard.restores; };
+        s.musicSwitched = [this](bool on) { heard.music.push_back(on); };
+        s.signInButtonChanged = [this](bool was) { heard.signInButtons.push_back(was); };
+        return s;
     }
     // A record loaded from this save document.
     PlayerInfo* playerFrom(const std::string& document) {
@@ -73,17 +62,9 @@ protected:
         d.Parse(readText(savePath).c_str());
         return d;
     }
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> out;
-        auto* rec = dynamic_cast<eng::RecordingAudioBackend*>(eng::AudioEngine::getInstance().getBackend());
-        if (rec) {
-            for (auto& e : rec->events)
-                if (e.kind == "effect") out.push_back(e.path);
-        }
-        return out;
-    }
 
     std::vector<std::string> calls;
+    ScreensHeard heard;
     LogCapture logs;
     std::string savePath;
 };

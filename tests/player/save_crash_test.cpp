@@ -61,7 +61,7 @@ TEST_F(SaveFailure, FileSizeLimitLeavesTheOldSaveWhole) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{64, 64};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        p->name = std::string(4096, 'n');
+        p->name = std::string(PlayerInfo::kMaxRecordTextBytes, 'n');
         p->save();
         if (!loggedSaveError(logs)) return 3;
         // The next save tries again and, with room, succeeds.
@@ -72,15 +72,17 @@ TEST_F(SaveFailure, FileSizeLimitLeavesTheOldSaveWhole) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(readText(savePath), before);
 
-    p->name = std::string(4096, 'n');
+    p->name = std::string(PlayerInfo::kMaxRecordTextBytes, 'n');
     p->save();
-    EXPECT_EQ(savedDocument()["name"].GetStringLength(), 4096u);
+    EXPECT_EQ(savedDocument()["name"].GetStringLength(), PlayerInfo::kMaxRecordTextBytes);
 }
 
 // What the saving child writes for a given version: gold and the name's length follow it, so a torn
 // or mixed write cannot pass for a record.
 int32_t goldFor(int64_t version) { return static_cast<int32_t>((version * 7919) % 1000003); }
-size_t nameLengthFor(int64_t version) { return static_cast<size_t>((version * 37) % 3000); }
+size_t nameLengthFor(int64_t version) {
+    return static_cast<size_t>((version * 37) % static_cast<int64_t>(PlayerInfo::kMaxRecordTextBytes + 1));
+}
 
 int killRounds() {
     const char* env = std::getenv("BW_SAVE_KILLS");

@@ -250,9 +250,8 @@ TEST_F(SaveFile, PlainSetters) {
     EXPECT_EQ(saves(), before);
     p->setBgm(true);
     EXPECT_EQ(saves(), before + 1);
-    EXPECT_TRUE(SoundManager::getInstance()->isMusicPlaying());
     p->setBgm(false);
-    EXPECT_FALSE(SoundManager::getInstance()->isMusicPlaying());
+    EXPECT_EQ(heard.music, (std::vector<bool>{true, false})) << "the sound player hears each switch";
 
     before = saves();
     p->setEffect(true);  // already on

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <filesystem>
 
@@ -53,16 +54,18 @@ TEST(PictureHeader, SidesAreReadFromEachKindOfHeader) {
     using K = eng::PictureHeader::Kind;
     const std::vector<Case> cases = {
         {"png", kPng, K::Png, 2, 2, true},
-        {"png at the limit", pngClaiming(2048, 2048), K::Png, 2048, 2048, true},
+        {"tall background", pngClaiming(1440, 2560), K::Png, 1440, 2560, true},
+        {"png at the side limit", pngClaiming(4096, 3906), K::Png, 4096, 3906, true},
+        {"png past the pixel limit", pngClaiming(4096, 3907), K::Png, 4096, 3907, false},
         {"png bomb", pngClaiming(16000, 16000), K::Png, 16000, 16000, false},
-        {"png one side too long", pngClaiming(1, 2049), K::Png, 1, 2049, false},
+        {"png one side too long", pngClaiming(1, 4097), K::Png, 1, 4097, false},
         {"png of no pixels", pngClaiming(0, 5), K::Png, 0, 5, false},
         {"png cut short", kPng.substr(0, 20), K::Unknown, 0, 0, false},
         // Lossy: frame tag, start code, 14-bit sides (top bits are scale).
         {"webp lossy", webp("VP8 ", std::string("\x00\x00\x00\x9d\x01\x2a\x20\xc3\x10\x42", 10)), K::WebP, 800, 528,
          true},
         // Lossless: signature 0x2f, then width-1 and height-1 in 14 bits each: 3999 x 1.
-        {"webp lossless", webp("VP8L", std::string("\x2f\x9f\x0f\x00\x00", 5)), K::WebP, 4000, 1, false},
+        {"webp lossless", webp("VP8L", std::string("\x2f\x9f\x0f\x00\x00", 5)), K::WebP, 4000, 1, true},
         // Extended: flags, 3 reserved bytes, 24-bit width-1 and height-1: 16000 x 16000.
         {"webp extended", webp("VP8X", std::string("\x00\x00\x00\x00\x7f\x3e\x00\x7f\x3e\x00", 10)), K::WebP, 16000,
          16000, false},
@@ -128,6 +131,8 @@ protected:
             most = std::max(most, pictures);
             http->poll();
         }
+        // The final check's decoding ends in a frame of its own.
+        step(2);
         return most;
     }
     int requestsFor(const std::string& url) const {
@@ -156,12 +161,15 @@ TEST_F(PictureFetch, AtMostFourAtATimeThenReadyFromTheCacheWithoutRequests) {
     EXPECT_EQ(pictureRequests(), 0);
 }
 
-TEST_F(PictureFetch, BombsAndNonPicturesAreRefusedBeforeStoringAndNotRetried) {
+// A refused picture never blocks the page: the two refused icons are left out and the twelve others
+// make the page.
+TEST_F(PictureFetch, BombsAndNonPicturesAreRefusedBeforeStoringLeftOutAndNotRetried) {
     const std::string bomb = kBase + "/icon3.png", html = kBase + "/icon7.png";
     serve(14, {{3, pngClaiming(16000, 16000)}, {7, "<html>offline</html>"}});
     start();
     settle();
-    EXPECT_FALSE(more()->ready);
+    EXPECT_TRUE(more()->ready);
+    EXPECT_EQ(more()->iconList.size(), 12u);
     EXPECT_FALSE(fs::exists(more()->localFileFor(bomb)));
     EXPECT_FALSE(fs::exists(more()->localFileFor(html)));
     EXPECT_EQ(requestsFor(bomb), 1);
@@ -182,6 +190,75 @@ TEST_F(PictureFetch, ACachedPictureOverTheSideLimitIsDeletedAndThePageNotReady) 
     settle();
     EXPECT_FALSE(more()->ready);
     EXPECT_FALSE(fs::exists(more()->localFileFor(bomb)));
+}
+
+// A refused decoration is left out: the page still becomes ready and shows without it.
+TEST_F(PictureFetch, ARefusedBackgroundLeavesThePageToShowWithoutIt) {
+    serve(12);
+    http->respond(kBase + "/BG_IMG_URL_ROW.png", 200, pngClaiming(5000, 5000));
+    start();
+    settle();
+    EXPECT_TRUE(more()->ready);
+    EXPECT_TRUE(more()->g_etcInfo[MoreManager::ETC_BG].leftOut);
+    EXPECT_TRUE(more()->g_etcInfo[MoreManager::ETC_BG].path.empty());
+}
+
+// A plain square WebP of the given side: tiny on disk, side * side * 4 bytes decoded.
+std::string squareWebP(int side) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 0x40);
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), side, side, side * 4, &out);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    WebPFree(out);
+    return bytes;
+}
+
+// A document listing many icons costs at most the listed bound of entries and the page's budget of
+// decoded pixels; each limit says so in one log line.
+TEST_F(PictureFetch, ManyLargeIconsAreBoundByCountAndDecodedBytes) {
+    const int icons = MoreManager::kMaxListedIcons + 6;
+    const std::string big = squareWebP(1024);  // 4 MiB decoded
+    std::map<int, std::string> odd;
+    for (int i = 0; i < icons; ++i) odd[i] = big;
+    serve(icons, odd);
+    bwtest::LogCapture logs;
+    start();
+    settle();
+    EXPECT_EQ(logs.count("MoreManager: 6 games past the first 64 left out"), 1);
+    // Six tiny decorations and fifteen 4 MiB icons fit in 64 MiB; a sixteenth would not.
+    const int fit = static_cast<int>((MoreManager::kPagePictureBytes - 6 * 16) / (uint64_t{4} << 20));
+    EXPECT_EQ(more()->iconList.size(), static_cast<size_t>(fit));
+    EXPECT_EQ(logs.count("MoreManager: " + std::to_string(MoreManager::kMaxListedIcons - fit) +
+                         " pictures past the page's 64 MiB left out"),
+              1);
+    EXPECT_TRUE(more()->ready);
+    EXPECT_EQ(pictureRequests(), MoreManager::kMaxListedIcons + 6);
+}
+
+// A cache folder that is a link to another folder: nothing there is trimmed or written; the link
+// gives way to a folder of the cache's own, with one log line.
+TEST_F(PictureFetch, ALinkedCacheFolderIsReplacedAndItsTargetLeftAlone) {
+    bwtest::TempDir other;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    std::vector<std::string> theirs;
+    for (const char* name : {"0123456789abcdef.png", "fedcba9876543210.webp", "photo.png"}) {
+        theirs.push_back(other.path + name);
+        bwtest::writeText(theirs.back(), "x");
+        fs::resize_file(theirs.back(), uint64_t{20} << 20);
+        fs::last_write_time(theirs.back(), old);
+    }
+    std::string link = MoreManager::cacheDirectory();
+    link.pop_back();
+    fs::create_directory_symlink(other.path, link);
+    serve(12);
+    bwtest::LogCapture logs;
+    start();
+    settle();
+    EXPECT_EQ(logs.count("MoreManager: " + link + " was a link; a folder of its own takes its place"), 1);
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::directory);
+    for (const auto& f : theirs) EXPECT_EQ(fs::file_size(f), uint64_t{20} << 20) << f;
+    EXPECT_EQ(std::distance(fs::directory_iterator(other.path), fs::directory_iterator()), 3);
+    EXPECT_TRUE(more()->ready);
 }
 
 TEST_F(PictureFetch, ReuseMarksACachedPictureRecentlyUsed) {
@@ -214,10 +291,11 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
         fs::last_write_time(p, now - std::chrono::hours(hoursAgo));
         return p;
     };
-    const std::string oldest = picture("a.png", 12, 30), middle = picture("b.png", 12, 20),
-                      newest = picture("c.png", 12, 1), small = picture("d.png", 1, 25);
-    const std::string deadTemp = dir.path + ".e.png.tmp-" + std::to_string(deadPid()) + "-0";
-    const std::string liveTemp = dir.path + ".f.png.tmp-" + std::to_string(getpid()) + "-0";
+    const std::string oldest = picture("aaaaaaaaaaaaaaaa.png", 12, 30),
+                      middle = picture("bbbbbbbbbbbbbbbb.png", 12, 20),
+                      newest = picture("cccccccccccccccc.webp", 12, 1), small = picture("dddddddddddddddd.png", 1, 25);
+    const std::string deadTemp = dir.path + ".eeeeeeeeeeeeeeee.png.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string liveTemp = dir.path + ".ffffffffffffffff.png.tmp-" + std::to_string(getpid()) + "-0";
     bwtest::writeText(deadTemp, "half");
     bwtest::writeText(liveTemp, "half");
 
@@ -226,6 +304,14 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
     EXPECT_FALSE(fs::exists(oldest));
     for (const auto& kept : {middle, newest, small, liveTemp}) EXPECT_TRUE(fs::exists(kept)) << kept;
     EXPECT_FALSE(fs::exists(deadTemp));
+
+    // Files the cache did not name are not its to count or remove, however old or large.
+    const std::string foreign = picture("holiday.png", 40, 100);
+    const std::string foreignTemp = dir.path + ".notes.txt.tmp-" + std::to_string(deadPid()) + "-0";
+    bwtest::writeText(foreignTemp, "half");
+    EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(foreignTemp));
 
     // A set under the cap is never touched.
     EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);

@@ -19,6 +19,33 @@ TEST(MapFormat, FileNamesOfRounds) {
     EXPECT_EQ(puzzle::mapFileName(12, 3), "data/map_stage12_3.json");
     EXPECT_EQ(puzzle::errorMapFileName(5, 2), "data/ERROR_map_stage5_2.json");
     EXPECT_EQ(puzzle::errorMapFileName(5, 1), "data/ERROR_map_stage5.json");
+
+    // Read back: only the names mapFileName writes name a round.
+    struct Case {
+        const char* name;
+        bool ok;
+        int32_t stage, round;
+    } cases[] = {
+        {"data/map_stage7.json", true, 7, 1},
+        {"data/map_stage12_3.json", true, 12, 3},
+        {"data/map_stage7_1.json", false, 0, 0},
+        {"data/map_stage007.json", false, 0, 0},
+        {"data/ERROR_map_stage5.json", false, 0, 0},
+        {"data/map_stage5_.json", false, 0, 0},
+        {"data/map_stage.json", false, 0, 0},
+        {"data/map_stage99999999999.json", false, 0, 0},
+        {"map_stage7.json", false, 0, 0},
+        {"data/map_stage7.json.bak", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t stage = 0, round = 0;
+        EXPECT_EQ(puzzle::parseMapFileName(c.name, stage, round), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(stage, c.stage);
+            EXPECT_EQ(round, c.round);
+        }
+    }
 }
 
 MapData twoPinBoard() {
@@ -113,6 +140,8 @@ TEST(MapFormat, ReaderRefusesFilesPastTheLimits) {
         {"answer naming no pin", R"({"pinNumber":2,"lineNumber":1,"map":[0,1,1,0],"answer":[2]})", false},
         {"start pin naming no pin", R"({"pinNumber":2,"startPin":2})", false},
         {"icon position past 10", R"({"pinNumber":2,"map":[0,2,2,0],"lineDirPos":[1,0,11]})", false},
+        {"icon position at the line's end", R"({"pinNumber":2,"map":[0,2,2,0],"lineDirPos":[1,0,10]})", true},
+        {"start pin at the last pin", R"({"pinNumber":2,"startPin":1})", true},
         {"bad UTF-8 in a key", "{\"pin\xff\":1}", false},
         {"deep nesting elsewhere", nested(100000), true},
         {"deep nesting in a value", "{\"map\":" + std::string(100000, '[') + std::string(100000, ']') + "}", false},

@@ -118,23 +118,28 @@ namespace {
 
 thread_local std::string tWordsLang;
 thread_local std::string tWordsPicture;
+thread_local int tWordsDrawn = 0;
 std::mutex gFitsMutex;
 std::vector<WordFit> gFits;
 
-// The fonts for a language's own script, after the style's families, and the tag Pango picks
-// letter forms by (Han characters differ between Japanese, simplified and traditional Chinese).
+// The faces of a language's pictures in the game's look, and the tag Pango picks letter forms by
+// (Han characters differ between Japanese, simplified and traditional Chinese). Pango falls back
+// letter by letter, so a script's own face stands right after the Latin one: a kana face of another
+// script would otherwise draw 今日のプレゼント in two designs. Comfortaa's lower-case Cyrillic reads as
+// Latin (и as u, д as g), so Russian takes the rounded Korean face, whose Cyrillic is upright.
 struct ScriptFonts {
     const char* lang;
     const char* families;
     const char* tag;
 };
 constexpr ScriptFonts kScriptFonts[] = {
-    {"ja", "Noto Sans CJK JP", "ja"},
-    {"zhs", "Noto Sans CJK SC", "zh-cn"},
-    {"zht", "Noto Sans CJK TC", "zh-tw"},
-    {"ko", "NanumSquareRound", "ko"},
-    {"th", "Waree", "th"},
-    {"hi", "Lohit Devanagari", "hi"},
+    {"ja", "Comfortaa, Noto Sans CJK JP", "ja"},
+    {"zhs", "Comfortaa, Noto Sans CJK SC", "zh-cn"},
+    {"zht", "Comfortaa, Noto Sans CJK TC", "zh-tw"},
+    {"ko", "Comfortaa, NanumSquareRound", "ko"},
+    {"ru", "NanumSquareRound", "ru"},
+    {"th", "Comfortaa, Waree", "th"},
+    {"hi", "Comfortaa, Lohit Devanagari", "hi"},
 };
 
 const ScriptFonts* scriptFonts(const std::string& lang) {
@@ -153,6 +158,7 @@ std::mutex& textMutex() {
 void setWordsContext(const std::string& lang, const std::string& picture) {
     tWordsLang = lang;
     tWordsPicture = picture;
+    tWordsDrawn = 0;
 }
 
 const std::string& wordsLanguage() { return tWordsLang; }
@@ -171,7 +177,7 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const Te
     PangoFontDescription* fd = pango_font_description_new();
     std::string families = st.family;
     if (const ScriptFonts* f = scriptFonts(tWordsLang)) {
-        families += std::string(", ") + f->families;
+        if (families == kGameFamilies) families = f->families;
         pango_context_set_language(pango_layout_get_context(layout), pango_language_from_string(f->tag));
         pango_layout_context_changed(layout);
     }
@@ -192,7 +198,9 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const Te
 double drawText(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH, const TextStyle& st,
                 bool centred) {
     std::lock_guard<std::mutex> textLock(textMutex());
-    double size = st.size;
+    // Thai letters stand at the height of Latin lower case: a larger size lets them read as large
+    // as the Latin capitals beside them.
+    double size = tWordsLang == "th" ? st.size * 1.25 : st.size;
     PangoLayout* layout = nullptr;
     PangoRectangle ink, logical;
     double pad = st.outlineWidth;
@@ -201,11 +209,18 @@ double drawText(cairo_t* cr, const std::string& s, double x, double cy, double m
         layout = makeLayout(cr, s, size, st, maxW - 2 * pad);
         pango_layout_get_pixel_extents(layout, &ink, &logical);
         int lines = pango_layout_get_line_count(layout);
-        bool fits = logical.width + 2 * pad <= maxW && logical.height + 2 * pad <= maxH && lines <= st.maxLines;
+        // The ink decides, not the line: faces with tall line spacing (Thai, CJK) would shrink for
+        // room their letters never use.
+        bool fits = logical.width + 2 * pad <= maxW && ink.height + 2 * pad <= maxH && lines <= st.maxLines;
         if (fits || size <= 8) {
             if (!tWordsLang.empty()) {
                 std::lock_guard<std::mutex> lock(gFitsMutex);
-                gFits.push_back({tWordsPicture, s, size, st.size, fits});
+                // Letters over the first line's baseline: descenders ("Help" against "Aide") say nothing of
+                // how large a word reads.
+                PangoRectangle lineInk;
+                pango_layout_line_get_pixel_extents(pango_layout_get_line_readonly(layout, 0), &lineInk, nullptr);
+                gFits.push_back(
+                    {tWordsPicture, tWordsDrawn++, s, size, st.size, static_cast<double>(-lineInk.y), fits});
             }
             break;
         }
@@ -214,7 +229,7 @@ double drawText(cairo_t* cr, const std::string& s, double x, double cy, double m
     double left = centred ? x - logical.width / 2.0 - logical.x : x + pad - logical.x;
     // Centre on the ink so capitals sit in the middle whatever the font's ascent.
     double top = cy - (ink.y + ink.height / 2.0);
-    if (st.maxLines > 1 || ink.height == 0) top = cy - logical.height / 2.0 - logical.y;
+    if (ink.height == 0) top = cy - logical.height / 2.0 - logical.y;
     if (st.maxLines > 1 && centred) left = x - (maxW - 2 * pad) / 2.0;
     if (st.shadow.a > 0) {
         cairo_move_to(cr, left, top + st.shadowDy);

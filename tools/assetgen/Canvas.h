@@ -41,6 +41,9 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, const 
 void button(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& base);
 void roundButton(cairo_t* cr, double cx, double cy, double radius, const Rgba& base);
 
+// The game's rounded face; language pictures swap it for their script's faces.
+inline constexpr const char* kGameFamilies = "Comfortaa, NanumSquareRound";
+
 struct TextStyle {
     double size = 32;
     Rgba color = {1, 1, 1, 1};
@@ -50,7 +53,7 @@ struct TextStyle {
     int maxLines = 1;
     Rgba shadow = {0, 0, 0, 0};
     double shadowDy = 0;
-    const char* family = "Comfortaa, NanumSquareRound";
+    const char* family = kGameFamilies;
 };
 // The language the calling thread draws words in ("" outside language pictures) and the picture's
 // path: text drawn meanwhile takes that language's fonts and is noted for the fit check.
@@ -61,13 +64,15 @@ std::mutex& textMutex();
 void setWordsContext(const std::string& lang, const std::string& picture);
 const std::string& wordsLanguage();
 
-// A word of a language picture that had to shrink.
+// A word drawn into a language picture.
 struct WordFit {
     std::string picture;
+    int order = 0;  // which of the picture's words, in drawing order
     std::string words;
-    double size = 0;    // the size it was drawn at
-    double wanted = 0;  // the style's size
-    bool fits = false;  // inside its box at the size drawn
+    double size = 0;       // the size it was drawn at
+    double wanted = 0;     // the style's size
+    double inkHeight = 0;  // how far the letters rise over the first baseline, in pixels
+    bool fits = false;     // inside its box at the size drawn
 };
 // Every word drawn in a language picture so far (all threads), then forgets them.
 std::vector<WordFit> takeWordFits();

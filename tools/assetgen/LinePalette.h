@@ -25,11 +25,16 @@ struct LineColour {
     bool darkNumeral;  // light discs get a dark numeral
 };
 
+// A finished line as the board shows it: the play screen tints the finished picture (a near white,
+// so that the guide line can take another tint of it) this colour; game/play/GameSceneStroke.cpp
+// holds the same value. Lighter than every owed colour.
+constexpr uint32_t kPassedRgb = 0x7AE896;
+
 // Finished, one, two and three passes owed. Lightness falls as more passes are owed, and the
 // hues differ too, so the four read apart without colour vision.
 inline const std::vector<LineColour>& lineColours() {
     static const std::vector<LineColour> c = {
-        {"inGame/ingame_line.webp", "", 0xDDF7E3, 0, true},
+        {"inGame/ingame_line.webp", "", 0xF6FAF7, 0, true},
         {"inGame/ingame_line1.webp", "inGame/ingame_line1_1.webp", 0x7CC8EE, 1, true},
         {"inGame/ingame_line2.webp", "inGame/ingame_line2_2.webp", 0xE9822E, 2, false},
         {"inGame/ingame_line3.webp", "inGame/ingame_line3_3.webp", 0x9A2E6A, 3, false},

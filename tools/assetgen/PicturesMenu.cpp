@@ -1,4 +1,5 @@
 // Main menu pictures: header, stage list, stage buttons, side panels, shop and daily gift.
+#include <algorithm>
 #include <cmath>
 
 #include "Catalog.h"
@@ -113,9 +114,11 @@ void sidePanel(cairo_t* cr, int w, int h) {
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.4);
     cairo_fill(cr);
     for (int i = 0; i < 9; ++i) sparkle(cr, 40 + i * 52, 60 + (i % 3) * 50, 6 + (i % 2) * 4, 0.25);
-    // The version tab: the options panel (drawn mirrored) writes its version centred at its x 370,
-    // 60 up, which is this picture's x 130 near the bottom.
-    roundRect(cr, 40, h - 86, 180, 52, 26);
+}
+
+// The options panel's version tab, laid under its version label.
+void versionTab(cairo_t* cr, int w, int h) {
+    roundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2.0);
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.10);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0.16, 0.44, 0.47, 0.25);
@@ -141,17 +144,19 @@ void soundToggle(cairo_t* cr, int w, int h, Icon ic, const std::string& words, b
 }
 
 void packCard(cairo_t* cr, int w, int h, int pack) {
-    static const char* amounts[] = {"300", "500", "1,100", "3,600", "6,500", "15,000"};
+    static const char* amounts[] = {"300", "500", "1100", "3600", "6500", "15000"};
     PanelStyle s = creamPanel();
     s.shadow = 6;
     s.rimWidth = 4;
     panel(cr, 0, 0, w, h, 26, s);
-    // Coins pile up with the pack size.
-    int coins = pack + 1;
-    double bx = 86;
+    // Coins pile up with the pack size, the pile centred in the space left of the amount.
+    const int coins = pack + 1;
+    const int cols = std::min(coins, 3), rows = (coins + 2) / 3;
+    const double cx = 100, cy = h / 2.0;
+    const double x0 = cx - (cols - 1) * 12.0, y0 = cy + ((rows - 1) * 16.0 + (cols - 1) * 4.0) / 2;
     for (int i = 0; i < coins; ++i) {
-        int col = i % 3, row = i / 3;
-        coin(cr, bx - 24 + col * 24, h / 2.0 + 18 - row * 16 - col * 4, 24);
+        const int col = i % 3, row = i / 3;
+        coin(cr, x0 + col * 24, y0 - row * 16 - col * 4, 24);
     }
     TextStyle t;
     t.size = 46;
@@ -168,19 +173,6 @@ void packCard(cairo_t* cr, int w, int h, int pack) {
     cairo_fill(cr);
     roundRect(cr, 458, 28, 144, 80, 24);
     fillVertical(cr, 28, 80, hex(0x63C0B6), hex(0x3A9A95));
-    if (pack >= 3) {
-        // A ribbon on the larger packs.
-        cairo_move_to(cr, 18, 14);
-        cairo_line_to(cr, 96, 14);
-        cairo_line_to(cr, 86, 30);
-        cairo_line_to(cr, 96, 46);
-        cairo_line_to(cr, 18, 46);
-        cairo_close_path(cr);
-        setColor(cr, pal::coral);
-        cairo_fill(cr);
-        iconOutlined(cr, Icon::Star, 36, 30, 22, hex(0xFFF1B8), darker(pal::coral, 0.4), 1);
-        iconOutlined(cr, Icon::Star, 62, 30, 22, hex(0xFFF1B8), darker(pal::coral, 0.4), 1);
-    }
 }
 
 void ribbon(cairo_t* cr, int w, int h, const Rgba& base, const std::string& words) {
@@ -270,7 +262,7 @@ void addMenuPictures(Catalog& out) {
         iconOutlined(cr, Icon::Clock, 125, 46, 56, pal::white, darker(pal::coral, 0.45), 2);
         TextStyle t = captionStyle(34);
         t.outline = darker(pal::coral, 0.5);
-        text(cr, word("challenge", lang), 125, 98, 220, 40, t);
+        text(cr, word("challenge", lang), 125, 98, 238, 40, t);
     });
 
     out.push_back({"main/main_bg1.webp", 720, 760,
@@ -289,8 +281,17 @@ void addMenuPictures(Catalog& out) {
     out.push_back({"main/main_bg2.webp", 720, 1280, [](cairo_t* cr) {
                        // Transparent over the list window (y 170..930 from the bottom) with soft edges.
                        const double top = 1280 - 930, bottom = 1280 - 170;
-                       cairo_rectangle(cr, 0, top, 720, 34);
-                       fillVertical(cr, top, 34, hex(0x1E4650, 0.30), hex(0x1E4650, 0));
+                       // Tiles scrolling up fade into the list's own colour before the header cuts them.
+                       cairo_rectangle(cr, 0, top, 720, 64);
+                       cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, top + 64);
+                       cairo_pattern_add_color_stop_rgba(fade, 0, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 1);
+                       cairo_pattern_add_color_stop_rgba(fade, 0.35, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 0.7);
+                       cairo_pattern_add_color_stop_rgba(fade, 1, 0xE3 / 255.0, 0xF1 / 255.0, 0xEF / 255.0, 0);
+                       cairo_set_source(cr, fade);
+                       cairo_fill(cr);
+                       cairo_pattern_destroy(fade);
+                       cairo_rectangle(cr, 0, top, 720, 16);
+                       fillVertical(cr, top, 16, hex(0x1E4650, 0.25), hex(0x1E4650, 0));
                        cairo_rectangle(cr, 0, bottom - 34, 720, 34);
                        fillVertical(cr, bottom - 34, 34, hex(0x1E4650, 0), hex(0x1E4650, 0.30));
                        roundRect(cr, 6, top + 4, 708, bottom - top - 8, 26);
@@ -345,6 +346,34 @@ void addMenuPictures(Catalog& out) {
     // The reward notice: the coin pile at the picture's middle (the panel's x 240) and, to its right,
     // the frame the amount is written in (the label stands at the panel's (400, 275)). The picture
     // lies over the label, so the frame is a ring with a clear middle.
+    // The reward popup's burst, laid on the card under its header band (this picture spans the
+    // card's y 20..350): rays from behind the coins and the amount (the card's (335, 275), this
+    // picture's (310, 75)) and a spray of coins that fill the card below them.
+    out.push_back({"main/reward_burst.webp", 620, 330, [](cairo_t* cr) {
+                       const double cx = 310, cy = 75;
+                       cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 30, cx, cy, 290);
+                       cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.84, 0.35, 0.55);
+                       cairo_pattern_add_color_stop_rgba(g, 0.6, 1.0, 0.86, 0.45, 0.2);
+                       cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.9, 0.6, 0);
+                       const int rays = 18;
+                       for (int i = 0; i < rays; ++i) {
+                           const double a0 = 2 * M_PI * i / rays, a1 = a0 + M_PI / rays;
+                           cairo_move_to(cr, cx, cy);
+                           cairo_arc(cr, cx, cy, 300, a0, a1);
+                           cairo_close_path(cr);
+                       }
+                       cairo_set_source(cr, g);
+                       cairo_fill(cr);
+                       cairo_pattern_destroy(g);
+                       // Coins flying out past the reward, smaller further out.
+                       static const double spray[][3] = {{60, 60, 12},   {110, 175, 11}, {40, 270, 9},  {570, 50, 11},
+                                                         {585, 200, 10}, {505, 280, 12}, {170, 300, 9}, {450, 195, 10},
+                                                         {250, 285, 10}, {380, 305, 9},  {20, 150, 8},  {598, 285, 8}};
+                       for (const auto& c : spray) coin(cr, c[0], c[1], c[2]);
+                       sparkle(cr, 130, 110, 10, 0.9);
+                       sparkle(cr, 530, 130, 9, 0.9);
+                       sparkle(cr, 330, 250, 8, 0.8);
+                   }});
     out.push_back({"main/reward_gold.webp", 520, 130, [](cairo_t* cr) {
                        const double cx = 260 - 66;
                        coin(cr, cx + 46, 84, 32);
@@ -385,13 +414,14 @@ void addMenuPictures(Catalog& out) {
                        iconOutlined(cr, Icon::Cross, 42, 38, 34, pal::white, darker(pal::coral, 0.45), 2);
                    }});
     out.push_back({"main/shop/shop_gold.webp", 260, 64, [](cairo_t* cr) { goldPlate(cr, 0, 2, 260, 60); }});
-    addLanguagePictures(out, "main/shop/text_shop_", 220, 72, [](cairo_t* cr, const std::string& lang) {
+    addLanguagePictures(out, "main/shop/text_shop_", 260, 72, [](cairo_t* cr, const std::string& lang) {
         // Placed at x 120 by the layout: kept clear of the card's rim on the left.
-        text(cr, word("shop", lang), 125, 36, 170, 66, captionStyle(50));
+        text(cr, word("shop", lang), 150, 36, 220, 66, captionStyle(50));
     });
 
     // Side panels: 500 wide, slid in from a screen edge; the options one is mirrored.
     out.push_back({"main/side/slide.webp", 500, 1280, [](cairo_t* cr) { sidePanel(cr, 500, 1280); }});
+    out.push_back({"main/side/side_version_tab.webp", 180, 52, [](cairo_t* cr) { versionTab(cr, 180, 52); }});
     // The options heading, placed at the panel's (440, 1060): its gear emblem stands over the
     // middle of the panel (its x 260, the picture's x 120) between two rules, high in the band.
     out.push_back({"main/side/side_option.webp", 640, 240, [](cairo_t* cr) {
@@ -434,8 +464,8 @@ void addMenuPictures(Catalog& out) {
         TextStyle t = captionStyle(28);
         t.outline = darker(base, 0.45);
         text(cr, word("rewardcode", l), 230, 28, 300, 34, t);
-        // Slot for the player's code, written in white by the game.
-        roundRect(cr, 96, 48, 250, 44, 14);
+        // Slot for the player's code, written in white by the game centred at the picture's x 200.
+        roundRect(cr, 85, 48, 230, 44, 14);
         setColor(cr, darker(base, 0.35));
         cairo_fill(cr);
     });

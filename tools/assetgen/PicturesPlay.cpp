@@ -67,23 +67,32 @@ void darkPlate(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 // One uniform strip: every column is the same cross-section, so a crop of any length looks whole.
+// The rows run edge to edge (the renderer softens a turned strip's rim) and change gradually, so no
+// row boundary shows as a step once the strip is turned.
 void strip(cairo_t* cr, int w, int h, const Rgba& top, const Rgba& mid, const Rgba& bottom, const Rgba& gloss) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(p, 0.0, top.r, top.g, top.b, top.a);
     cairo_pattern_add_color_stop_rgba(p, 0.5, mid.r, mid.g, mid.b, mid.a);
     cairo_pattern_add_color_stop_rgba(p, 1.0, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_rectangle(cr, 0, 1, w, h - 2);
+    cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // Half-covered outer rows smooth the edge once the strip is rotated.
-    cairo_rectangle(cr, 0, 0, w, 1);
-    cairo_rectangle(cr, 0, h - 1, w, 1);
-    setColor(cr, withAlpha(bottom, 0.5));
+    const double g0 = h * 0.14, g1 = h * 0.42;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, g0, 0, g1);
+    cairo_pattern_add_color_stop_rgba(g, 0.0, gloss.r, gloss.g, gloss.b, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, gloss.r, gloss.g, gloss.b, gloss.a);
+    cairo_pattern_add_color_stop_rgba(g, 1.0, gloss.r, gloss.g, gloss.b, 0);
+    cairo_rectangle(cr, 0, g0, w, g1 - g0);
+    cairo_set_source(cr, g);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, h * 0.22, w, std::max(2.0, h * 0.12));
-    setColor(cr, gloss);
-    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+// The coloured strip laid over a groove.
+void overlayStrip(cairo_t* cr, int w, const LineColour& c) {
+    const Rgba base = hex(c.rgb);
+    strip(cr, w, kOverlayHeight, lighter(base, 0.18), base, darker(base, 0.18), {1, 1, 1, 0.35});
 }
 
 void lineIcon(cairo_t* cr, int size, const LineColour& c, int numeral) {
@@ -130,6 +139,20 @@ void addPlayPictures(Catalog& out) {
                        setColor(cr, hex(0x143A42, 0.75));
                        cairo_fill(cr);
                        coin(cr, 36, 47, 14);
+                   }});
+    // The dead-end cue's halo, laid behind the undo button (180 x 110) until it is pressed.
+    out.push_back({"inGame/ingame_bt_glow.webp", 240, 170, [](cairo_t* cr) {
+                       const int steps = 14;
+                       for (int i = steps; i >= 1; --i) {
+                           const double g = 26.0 * i / steps;
+                           roundRect(cr, 30 - g, 30 - g, 180 + 2 * g, 110 + 2 * g, 26 + g);
+                           cairo_set_source_rgba(cr, 1.0, 0.84, 0.3, 0.3 * (1.0 - 0.85 * i / steps));
+                           cairo_fill(cr);
+                       }
+                       roundRect(cr, 27, 27, 186, 116, 28);
+                       cairo_set_source_rgba(cr, 1.0, 0.93, 0.6, 0.95);
+                       cairo_set_line_width(cr, 5);
+                       cairo_stroke(cr);
                    }});
     out.push_back({"inGame/ingame_bt_pause.webp", 80, 80,
                    [](cairo_t* cr) { iconButton(cr, 2, 2, 76, 76, hex(0x5C7C8F), Icon::Pause); }});
@@ -238,14 +261,17 @@ void addPlayPictures(Catalog& out) {
              strip(cr, kStripLength, kGrooveHeight, hex(0x4B5B70), hex(0x2A3848), hex(0x1A2430), {1, 1, 1, 0.10});
          }});
     for (const LineColour& c : lineColours()) {
-        out.push_back({c.overlay, kStripLength, kOverlayHeight, [c](cairo_t* cr) {
-                           Rgba base = hex(c.rgb);
-                           strip(cr, kStripLength, kOverlayHeight, lighter(base, 0.18), base, darker(base, 0.18),
-                                 {1, 1, 1, 0.35});
-                       }});
+        out.push_back(
+            {c.overlay, kStripLength, kOverlayHeight, [c](cairo_t* cr) { overlayStrip(cr, kStripLength, c); }});
         if (c.numeral > 0)
             out.push_back({c.icon, kIconSize, kIconSize, [c](cairo_t* cr) { lineIcon(cr, kIconSize, c, c.numeral); }});
     }
+    // The guide line's rounded end: the finished strip's cross-section cut to a disc.
+    out.push_back({"inGame/guide_cap.webp", kOverlayHeight, kOverlayHeight, [](cairo_t* cr) {
+                       cairo_arc(cr, kOverlayHeight / 2.0, kOverlayHeight / 2.0, kOverlayHeight / 2.0, 0, 2 * M_PI);
+                       cairo_clip(cr);
+                       overlayStrip(cr, kOverlayHeight, lineColours().front());
+                   }});
     // Points along +x: a line's pieces point that way at rotation 0.
     out.push_back({"inGame/line_arrow.webp", kArrowW, kArrowH, [](cairo_t* cr) {
                        auto shape = [&] {

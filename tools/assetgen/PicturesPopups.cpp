@@ -36,8 +36,10 @@ void addPopupPictures(Catalog& out) {
                    }});
 
     // The question card hangs from y 630: messages at 250 from its bottom, buttons near 120.
-    out.push_back({"common/game_close_popup.webp", 660, 390, [](cairo_t* cr) {
-                       panel(cr, 0, 0, 660, 390, 36, creamPanel());
+    // Hung from its top edge; what it holds is placed from its bottom, the review title's middle at
+    // 310, so the height leaves that title a clear gap under the header band.
+    out.push_back({"common/game_close_popup.webp", 660, 406, [](cairo_t* cr) {
+                       panel(cr, 0, 0, 660, 406, 36, creamPanel());
                        headerBand(cr, 15, 11, 630, 46, 30, pal::teal);
                        for (int i = 0; i < 3; ++i) {
                            cairo_arc(cr, 300 + i * 30, 34, 6, 0, 2 * M_PI);
@@ -79,9 +81,12 @@ void addPopupPictures(Catalog& out) {
     // Both popups put their gold amount on the screen at (75, 1025), right-aligned to x 225: the
     // card carries a plate there (the card's x 35..215, y 94..146), which the result popup's own
     // gold button covers.
+    // Shown centred at (360, 640), so the picture spans 140..1140. The card ends at 300: 55 under
+    // the result's button row (its bottom at 400) and through the middle of the go-on popup's
+    // continue button (at 300); below it the picture is empty, where the result's reward button hangs.
     out.push_back({"popup/result/result_popup.webp", 650, 1000,
                    [](cairo_t* cr) {
-                       panel(cr, 6, 4, 638, 988, 42, creamPanel());
+                       panel(cr, 6, 4, 638, 836, 42, creamPanel());
                        headerBand(cr, 20, 14, 610, 160, 36, pal::teal);
                        for (int i = 0; i < 12; ++i) {
                            double x = 55 + i * 50, y = 44 + (i % 3) * 26;
@@ -112,16 +117,19 @@ void addPopupPictures(Catalog& out) {
     addLanguagePictures(out, "popup/result/text_reult_getgold_", 150, 44, [](cairo_t* cr, const std::string& l) {
         text(cr, word("goldcap", l), 75, 22, 146, 40, inkStyle(30));
     });
-    addLanguagePictures(out, "popup/result/text_best_", 90, 34, [](cairo_t* cr, const std::string& l) {
-        roundRect(cr, 2, 3, 86, 28, 14);
+    // "New record" is two words in most languages: the badge holds them on two lines when one is too
+    // narrow, at the English size.
+    addLanguagePictures(out, "popup/result/text_best_", 120, 50, [](cairo_t* cr, const std::string& l) {
+        roundRect(cr, 2, 3, 116, 44, 16);
         setColor(cr, pal::coral);
         cairo_fill(cr);
         TextStyle t = captionStyle(18);
         t.outline = darker(pal::coral, 0.4);
-        text(cr, word("newbest", l), 45, 17, 80, 24, t);
+        t.maxLines = 2;
+        text(cr, word("newbest", l), 60, 25, 110, 42, t);
     });
-    addLanguagePictures(out, "popup/result/text_continue_", 360, 70, [](cairo_t* cr, const std::string& l) {
-        text(cr, word("continueq", l), 180, 35, 356, 66, inkStyle(48));
+    addLanguagePictures(out, "popup/result/text_continue_", 460, 70, [](cairo_t* cr, const std::string& l) {
+        text(cr, word("continueq", l), 230, 35, 456, 66, inkStyle(48));
     });
     addLanguagePictures(out, "popup/result/reward_result/ad_reward_result_", 400, 110,
                         [](cairo_t* cr, const std::string& l) {
@@ -131,11 +139,11 @@ void addPopupPictures(Catalog& out) {
                             coin(cr, 348, 48, 24);
                             TextStyle t = captionStyle(32);
                             t.outline = darker(base, 0.45);
-                            text(cr, word("bonusgold", l), 204, 34, 210, 40, t);
+                            text(cr, word("bonusgold", l), 210, 34, 250, 40, t);
                             TextStyle s = captionStyle(20);
                             s.outline = darker(base, 0.45);
                             s.color = hex(0xE9FFE6);
-                            text(cr, word("watchvideo", l), 204, 70, 210, 26, s);
+                            text(cr, word("watchvideo", l), 210, 70, 250, 26, s);
                         });
     // The row's centres stand at x 160, 335 and 535: with the next button 50 wider than the other
     // two, the gaps between them are equal (45 each).
@@ -151,21 +159,25 @@ void addPopupPictures(Catalog& out) {
                    }});
     // A button to the shop centred at x 160: inside the card's rim, and with room for the amount
     // (right-aligned to x 225) before its plus badge.
-    out.push_back({"popup/result/result_gold.webp", 190, 62, [](cairo_t* cr) {
-                       goldPlate(cr, 0, 2, 190, 58);
-                       cairo_arc(cr, 175, 31, 11, 0, 2 * M_PI);
-                       setColor(cr, pal::green);
+    // The way to the shop: a coin with a "+" at the picture's right end. Centred on the gold plate
+    // of the result popup (x 160) it stands 12 past the plate's end, so the whole plate is the
+    // button; the go-on popup shows it on its own under the header.
+    out.push_back({"popup/result/result_gold.webp", 316, 62, [](cairo_t* cr) {
+                       const double cx = 288, cy = 31;
+                       roundButton(cr, cx, cy, 27, pal::green);
+                       coin(cr, cx - 3, cy - 2, 14);
+                       cairo_arc(cr, cx + 13, cy + 12, 10, 0, 2 * M_PI);
+                       setColor(cr, pal::white);
                        cairo_fill_preserve(cr);
                        setColor(cr, darker(pal::green, 0.4));
                        cairo_set_line_width(cr, 2);
                        cairo_stroke(cr);
-                       cairo_set_line_width(cr, 4);
+                       cairo_set_line_width(cr, 3.5);
                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                       setColor(cr, pal::white);
-                       cairo_move_to(cr, 169, 31);
-                       cairo_line_to(cr, 181, 31);
-                       cairo_move_to(cr, 175, 25);
-                       cairo_line_to(cr, 175, 37);
+                       cairo_move_to(cr, cx + 8, cy + 12);
+                       cairo_line_to(cr, cx + 18, cy + 12);
+                       cairo_move_to(cr, cx + 13, cy + 7);
+                       cairo_line_to(cr, cx + 13, cy + 17);
                        cairo_stroke(cr);
                    }});
     out.push_back({"popup/result/result_bt_continue.webp", 300, 100, [](cairo_t* cr) {

@@ -331,7 +331,7 @@ Skeleton brindlewick() {
              cairo_stroke(cr);
              cairo_move_to(cr, 110, 69);
              cairo_line_to(cr, 230, 69);
-             setColor(cr, hex(lineColours()[0].rgb));
+             setColor(cr, hex(kPassedRgb));
              cairo_set_line_width(cr, 10);
              cairo_stroke(cr);
              for (double x : {110.0, 230.0}) {
@@ -558,12 +558,13 @@ Skeleton brindlewick() {
              tl("round_banner", "scale",
                 {k(0, {0.3, 0.3}, "out"), k(0.3, {1.1, 1.1}, "smooth"), k(0.45, {1, 1}), k(1.1, {1, 1}),
                  k(1.4, {1.1, 1.1})}),
-             tl("round_spark0", "translate", {k(0, {-230, 60})}),
+             // A pair of glints on the card's opposite corners, together, so neither stands alone.
+             tl("round_spark0", "translate", {k(0, {-205, 55})}),
              tl("round_spark0", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.6, {1}, "smooth"), k(1.0, {0})}),
              tl("round_spark0", "rotate", {k(0, {0}), k(1.0, {90})}),
-             tl("round_spark1", "translate", {k(0, {235, -55})}),
-             tl("round_spark1", "alpha", {k(0, {0}), k(0.45, {0}, "smooth"), k(0.75, {1}, "smooth"), k(1.15, {0})}),
-             tl("round_spark1", "rotate", {k(0, {0}), k(1.15, {-90})}),
+             tl("round_spark1", "translate", {k(0, {205, -45})}),
+             tl("round_spark1", "alpha", {k(0, {0}), k(0.3, {0}, "smooth"), k(0.6, {1}, "smooth"), k(1.0, {0})}),
+             tl("round_spark1", "rotate", {k(0, {0}), k(1.0, {-90})}),
          }});
     return s;
 }
@@ -751,7 +752,7 @@ Skeleton tutorial() {
     };
     for (const LineColour& c : cols) {
         std::string suffix = c.numeral == 0 ? "fin" : std::to_string(c.numeral);
-        Rgba rgb = hex(c.rgb);
+        Rgba rgb = hex(c.numeral == 0 ? kPassedRgb : c.rgb);
         s.regions.push_back({"t_ov" + suffix, kTutStrip, static_cast<int>(kTutOverlay),
                              [rgb](cairo_t* cr) { stripRegion(cr, kTutStrip, kTutOverlay, rgb, false); }});
         if (c.numeral > 0) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -143,15 +144,34 @@ bool writeContactSheet(const Catalog& pictures, const std::vector<Rendered>& ren
     return ok;
 }
 
-// Words shrink to fit their picture; below this share of their size they are too small to read.
-constexpr double kReadableShare = 0.5;
+// A word's letters must stand at least this share of the English word's height in the same place,
+// so a caption reads the same size in every language.
+constexpr double kLatinHeightShare = 0.8;
+
+// The picture's name without its language: "inGame/text_round_th.webp" gives "inGame/text_round_".
+std::string pictureBase(const std::string& path) {
+    for (const std::string& lang : languages()) {
+        std::string tail = lang + ".webp";
+        if (endsWith(path, tail.c_str())) return path.substr(0, path.size() - tail.size());
+    }
+    return path;
+}
 
 bool wordsFitTheirPictures(const std::vector<WordFit>& fits) {
+    std::map<std::pair<std::string, int>, double> latin;
+    for (const WordFit& f : fits)
+        if (endsWith(f.picture, "_en.webp")) latin[{pictureBase(f.picture), f.order}] = f.inkHeight;
     bool ok = true;
     for (const WordFit& f : fits) {
-        if (f.fits && f.size >= f.wanted * kReadableShare) continue;
-        std::fprintf(stderr, "bw-assetgen: \"%s\" in %s %s (%.1f of %.1f)\n", f.words.c_str(), f.picture.c_str(),
-                     f.fits ? "is too small to read" : "does not fit", f.size, f.wanted);
+        auto it = latin.find({pictureBase(f.picture), f.order});
+        double wanted = it == latin.end() ? 0 : it->second * kLatinHeightShare;
+        if (f.fits && f.inkHeight >= wanted) continue;
+        if (!f.fits)
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s does not fit (%.1f of %.1f)\n", f.words.c_str(),
+                         f.picture.c_str(), f.size, f.wanted);
+        else
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s stands %.0f px tall, under %.0f%% of the English %.0f px\n",
+                         f.words.c_str(), f.picture.c_str(), f.inkHeight, kLatinHeightShare * 100, it->second);
         ok = false;
     }
     std::printf("bw-assetgen: %zu words in language pictures checked%s\n", fits.size(), ok ? ", all fit" : "");

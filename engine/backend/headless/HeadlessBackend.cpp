@@ -53,8 +53,7 @@ bool renderScreenshot(const std::string& path) {
             SDL_RenderPresent(r);
         }
         SDL_DestroyRenderer(r);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        ok = saveScreenshotPng(surface, path);
     }
     SDL_FreeSurface(surface);
     return ok;

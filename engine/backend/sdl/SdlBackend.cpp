@@ -104,8 +104,15 @@ public:
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
         preferSoftwareRendererWithoutGpu();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // In a page SDL's software framebuffer has the window's size in CSS pixels, not the canvas's
+        // device pixels: a high-density canvas would show it in one corner.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && std::strcmp(driver, "software") == 0) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
-                                  config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  config.windowHeight, flags);
         if (!window) {
             log("SDL: cannot open a window: %s", SDL_GetError());
             return nullptr;
@@ -267,8 +274,14 @@ public:
         bool ok =
             SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
         SDL_RenderPresent(sdlRenderer);
-        if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log("screenshot: cannot write %s", path.c_str());
+        // Written at the design size whatever the window's, as a headless run writes it.
+        if (ok && (w != 720 || h != 1280)) {
+            SDL_Surface* design = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+            ok = design && SDL_SoftStretchLinear(surface, nullptr, design, nullptr) == 0;
+            SDL_FreeSurface(surface);
+            surface = design;
+        }
+        if (ok) ok = saveScreenshotPng(surface, path);
         SDL_FreeSurface(surface);
         return ok;
     }

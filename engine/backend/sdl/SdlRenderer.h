@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/Renderer.h"
 
 namespace eng {
+
+// Writes a surface as a PNG file whole (encoded in memory, then written atomically), or logs
+// "screenshot: cannot write PATH: WHY" and leaves whatever was at the path as it was.
+bool saveScreenshotPng(SDL_Surface* surface, const std::string& path);
 
 class SdlRenderer : public Renderer {
 public:
@@ -49,7 +54,20 @@ private:
     // False when the quad's pixel bounds miss the screen (or the clip) altogether.
     bool onScreen(const SDL_FPoint p[4]) const;
     void setDrawBlend(SDL_BlendMode mode);
+    // True when the quad's sides run along the pixel rows and columns.
+    static bool isUpright(const SDL_FPoint p[4]);
+    // Draws the quad (texture coordinates per corner; no texture: a plain colour), with soft edges
+    // when asked.
+    // A turned picture drawn by the software renderer, with its own sampling and soft edges.
+    void drawTurnedSoftware(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint p[4],
+                            Color4B tint);
+    void drawFeathered(SDL_Texture* texture, const SDL_FPoint p[4], const SDL_FPoint uv[4], Color4B tint, bool soft);
     SDL_Renderer* renderer;
+    bool software = false;
+    // Where the software renderer's turned quads are drawn before they are copied upright.
+    SDL_Texture* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
+    SDL_Texture* white = nullptr;
     // The SDL renderer's textures die with it; it must be destroyed after this object.
     std::uint64_t generation;
     Size design;

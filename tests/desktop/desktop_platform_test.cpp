@@ -10,12 +10,12 @@
 #include "engine/Label.h"
 #include "engine/Locale.h"
 #include "game/platform/Adapter.h"
-#include "player/player_fixture.h"
+#include "support/wired_player_test.h"
 
 namespace bwtest {
 namespace {
 
-class DesktopSide : public PlayerTest {
+class DesktopSide : public WiredPlayerTest {
 protected:
     std::unique_ptr<DesktopPlatform> start(const std::string& mode, const std::string& lang = "en") {
         auto p = std::make_unique<DesktopPlatform>(DesktopPlatformConfig{mode, lang, writable.path + "calls.log"});
@@ -141,17 +141,52 @@ TEST_F(DesktopSide, CallLogHasOneJsonArrayPerOutgoingCall) {
 
 TEST_F(DesktopSide, LanguageFromTheLocale) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_CN.UTF-8", "zhs"}, {"zh_SG", "zhs"}, {"zh_TW.UTF-8", "zht"}, {"zh_HK", "zht"},
-        {"pt_BR.UTF-8", "pt"},  {"ko_KR", "ko"},  {"en_US.UTF-8", "en"},  {"in_ID", "in"},
-        {"ja_JP.UTF-8", "ja"},  {"ru_RU", "ru"},  {"th_TH.UTF-8", "th"},  {"hi_IN", "hi"},
-        {"tr_TR.UTF-8", "tr"},  {"vi_VN", "vi"},  {"it_IT@euro", "it"},
+        {"zh_CN.UTF-8", "zhs"},
+        {"zh_SG", "zhs"},
+        {"zh_TW.UTF-8", "zht"},
+        {"zh_HK", "zht"},
+        {"pt_BR.UTF-8", "pt"},
+        {"ko_KR", "ko"},
+        {"en_US.UTF-8", "en"},
+        {"in_ID", "in"},
+        {"ja_JP.UTF-8", "ja"},
+        {"ru_RU", "ru"},
+        {"th_TH.UTF-8", "th"},
+        {"hi_IN", "hi"},
+        {"tr_TR.UTF-8", "tr"},
+        {"vi_VN", "vi"},
+        {"it_IT@euro", "it"},
+        // Only a whole known language subtag counts; case and '-' for '_' do not matter.
+        {"kok_IN", "en"},
+        {"the_NP", "en"},
+        {"hif_FJ", "en"},
+        {"kok", "en"},
+        {"ko", "ko"},
+        {"KO", "ko"},
+        {"ko-KR", "ko"},
+        {"JA_JP.UTF-8", "ja"},
+        {"de-AT", "de"},
+        {"sr@latin", "en"},
+        {"POSIX", "en"},
+        {"C", "en"},
+        // Chinese: Taiwan, Hong Kong, Macau, Cantonese and the Hant script are traditional, the rest simplified.
+        {"zh_MO", "zht"},
+        {"zh", "zhs"},
+        {"yue_HK", "zht"},
+        {"cmn_TW", "zht"},
+        {"cmn_CN", "zhs"},
+        {"zh_tw.utf8", "zht"},
+        {"zh-Hant", "zht"},
+        {"zh-Hans-HK", "zhs"},
+        {"zh-HK", "zht"},
+        {"zh_CN@pinyin", "zhs"},
     };
     for (auto [locale, lang] : cases) EXPECT_EQ(eng::languageFromLocale(locale), lang) << locale;
 }
 
 TEST_F(DesktopSide, LangFlagOverridesTheLocale) {
     // The locale comes from the first of these that is set.
-    const char* const vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    const char* const vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* v : vars) {
         if (const char* e = std::getenv(v)) saved.emplace_back(v, e);
@@ -162,6 +197,7 @@ TEST_F(DesktopSide, LangFlagOverridesTheLocale) {
         const char* lang;
         const char* flag;
         const char* reported;
+        const char* language = "";  // LANGUAGE, read as gettext reads it
     };
     const Case cases[] = {
         {"", "th_TH.UTF-8", "", "th"},
@@ -169,12 +205,21 @@ TEST_F(DesktopSide, LangFlagOverridesTheLocale) {
         {"", "hi_IN", "ja", "ja"},
         {"ru_RU.UTF-8", "", "zht", "zht"},
         {"", "", "", "en"},
+        {"", "en_US.UTF-8", "", "de", "de_DE:en"},
+        {"", "en_US.UTF-8", "", "vi", "kok:tlh:vi_VN:ja"},
+        {"", "de_DE.UTF-8", "", "de", "kok:"},
+        {"", "de_DE.UTF-8", "", "zht", "zh_TW"},
+        {"", "de_DE.UTF-8", "fr", "fr", "ja"},
+        {"C", "", "", "en", "ja"},
+        {"", "POSIX", "", "en", "ja"},
     };
     for (const Case& c : cases) {
         setenv("LC_ALL", c.lcAll, 1);
         setenv("LANG", c.lang, 1);
+        setenv("LANGUAGE", c.language, 1);
         auto platform = start("quiet", c.flag);
-        EXPECT_EQ(Adapter::getInstance()->getLanguge(), c.reported) << c.lcAll << " " << c.lang << " " << c.flag;
+        EXPECT_EQ(Adapter::getInstance()->getLanguge(), c.reported)
+            << c.lcAll << " " << c.lang << " " << c.flag << " " << c.language;
     }
     for (const char* v : vars) unsetenv(v);
     for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);

@@ -1,12 +1,12 @@
 // The whole program, headless with the sandbox: script lines reach the bridge as the platform side's calls.
 #include "desktop/Runner.h"
 #include "game/platform/AndroidManager.h"
-#include "player/player_fixture.h"
+#include "support/wired_player_test.h"
 
 namespace bwtest {
 namespace {
 
-class HeadlessReceive : public PlayerTest {
+class HeadlessReceive : public WiredPlayerTest {
 protected:
     int runScript(const std::string& script, const std::string& platform = "sandbox") {
         PlayerInfo::releaseInstance();

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "game/board/GameManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UITextTable.h"
 #include "player/player_fixture.h"
 
@@ -13,10 +14,12 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         GameManager::releaseInstance();
+        UIManager::releaseInstance();
         eng::FileUtils::getInstance().setSearchRoots({resources.path});
     }
     void TearDown() override {
         GameManager::releaseInstance();
+        UIManager::releaseInstance();
         PlayerTest::TearDown();
     }
     void deviceLanguage(const std::string& lang) {
@@ -86,6 +89,24 @@ TEST_F(Texts, TableIsTheFirstTenNonEmptyLines) {
     EXPECT_EQ(shortTable[0], "only");
     EXPECT_EQ(shortTable[1], "");
     EXPECT_EQ(splitTextTable("")[0], "");
+}
+
+TEST_F(Texts, BackslashEscapesForceBreaks) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"one\\ntwo", "one\ntwo"},  {"a\\\\nb", "a\\nb"},
+        {"a\\\\\\nb", "a\\\nb"},    {"\\t and \\u00e9 stay", "\\t and \\u00e9 stay"},
+        {"end\\", "end\\"},         {"\\n", "\n"},
+        {"no escape", "no escape"},
+    };
+    for (const Case& c : cases) {
+        auto table = splitTextTable(std::string(c.line) + "\nnext\n");
+        EXPECT_EQ(table[0], c.text) << c.line;
+        EXPECT_EQ(table[1], "next") << c.line;
+    }
 }
 
 TEST_F(Texts, GetTexLoadsTheLanguageFileOrEnglish) {
