@@ -255,18 +255,20 @@ function stillBlocks(pictures) {
 
 // Each still block's largest channel difference from the desktop's, sorted; asserts as the window test
 // does: scaling rounds a little everywhere, a missing picture or a shifted layout moves many blocks far.
-export function assertLooksLike(got, want, what) {
+// `share`: the part of the still blocks that must be close (a screen with confetti falling across it
+// leaves fewer blocks still from one moment to the next).
+export function assertLooksLike(got, want, what, { share = 0.97 } = {}) {
   const keep = [];
   for (let i = 0; i < want.still.length; i++) if (want.still[i]) keep.push(i);
   const pick = (blocks) => keep.flatMap((i) => [blocks[i * 3], blocks[i * 3 + 1], blocks[i * 3 + 2]]);
   const d = blockDifferences(pick(got), pick(want.blocks));
   const median = d[Math.floor(d.length / 2)];
-  const p97 = d[Math.floor((d.length * 97) / 100)];
-  if (!(keep.length > want.still.length / 2 && median < 3 && p97 < 24)) {
+  const high = d[Math.floor(d.length * share)];
+  if (!(keep.length > want.still.length / 2 && median < 3 && high < 24)) {
     // Both pictures kept for a person to look at.
     const dir = mkdtempSync(path.join(tmpdir(), 'bw-web-look-'));
     if (got.png) writeFileSync(path.join(dir, 'browser.png'), got.png);
     writeFileSync(path.join(dir, 'desktop.png'), want.png);
-    throw new Error(`${what}: ${keep.length} still blocks of ${want.still.length}, median difference ${median.toFixed(1)}, 97th percentile ${p97.toFixed(1)} (pictures in ${dir})`);
+    throw new Error(`${what}: ${keep.length} still blocks of ${want.still.length}, median difference ${median.toFixed(1)}, ${Math.round(share * 100)}th percentile ${high.toFixed(1)} (pictures in ${dir})`);
   }
 }

@@ -32,6 +32,29 @@ async function readRecord(game) {
   return JSON.parse(text);
 }
 
+// The desktop's steps to the main menu with the day's gift taken, from a first start.
+const menuSteps = ['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'];
+
+// Runs fn(context) in a fresh profile (its own storage, workers and caches).
+async function inFreshProfile(fn) {
+  const context = await chrome.browser.createBrowserContext();
+  try {
+    return await fn(context);
+  } finally {
+    await context.close();
+  }
+}
+
+// Opens the page on a first start and takes the day's gift, as menuSteps do.
+async function openToMenu(context, { url = site.url, viewport = phone, flags }) {
+  const game = await Game.open(context, url, { viewport, flags: { now, ...flags } });
+  await game.waitForLine(/^mainScene$/);
+  await sleep(2000);
+  await game.tap(...points.giftOk);
+  await sleep(1500);
+  return game;
+}
+
 before(async () => {
   assert.ok(siteDir, 'BW_WEB_SITE names the built site');
   site = await serveSite(siteDir);
@@ -46,17 +69,11 @@ after(async () => {
 });
 
 test('the main menu, and the exit popup from the browser\'s back button, look as on the desktop', async () => {
-  const menuSteps = ['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'];
   const wantMenu = desktopScreen(menuSteps, { flags: ['--lang', 'en'] });
   const wantExit = desktopScreen([...menuSteps, `tap ${points.mainExit.join(' ')}`, 'wait 1'], { flags: ['--lang', 'en'] });
 
-  const context = await chrome.browser.createBrowserContext();
-  try {
-    const game = await Game.open(context, site.url, { viewport: window720, flags: { lang: 'en', now } });
-    await game.waitForLine(/^mainScene$/);
-    await sleep(2000);
-    await game.tap(...points.giftOk);
-    await sleep(1500);
+  await inFreshProfile(async (context) => {
+    const game = await openToMenu(context, { viewport: window720, flags: { lang: 'en' } });
     assertLooksLike(await game.blocks(), wantMenu, 'the main menu');
     // The tap was a gesture: the sound runs from here on, with the music setting as it was.
     await until(() => game.page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running'),
@@ -69,44 +86,31 @@ test('the main menu, and the exit popup from the browser\'s back button, look as
     assert.equal(game.page.url(), address);
     assertLooksLike(await game.blocks(), wantExit, 'the exit popup');
     assert.deepEqual(game.problems, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('on dense phone screens the game fills its box as the desktop draws it', async () => {
-  const want = desktopScreen(['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'], { flags: ['--lang', 'en'] });
+  const want = desktopScreen(menuSteps, { flags: ['--lang', 'en'] });
   for (const deviceScaleFactor of [2, 3]) {
-    const context = await chrome.browser.createBrowserContext();
-    try {
-      const game = await Game.open(context, site.url, { viewport: { ...phone, deviceScaleFactor }, flags: { lang: 'en', now } });
-      await game.waitForLine(/^mainScene$/);
-      await sleep(2000);
-      await game.tap(...points.giftOk);
-      await sleep(1500);
+    await inFreshProfile(async (context) => {
+      const game = await openToMenu(context, { viewport: { ...phone, deviceScaleFactor }, flags: { lang: 'en' } });
       assertLooksLike(await game.blocks(), want, `the menu at ${deviceScaleFactor} device pixels a CSS pixel`);
       assert.deepEqual(game.problems, []);
-    } finally {
-      await context.close();
-    }
+    });
   }
 });
 
 test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, offline too', async () => {
   const taps = answerTaps(1);
-  const steps = ['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1', `tap ${points.stage1.join(' ')}`, 'wait 2.5',
-    ...taps.map((p) => `tap ${p.join(' ')}`), 'wait 3'];
+  const steps = [...menuSteps, `tap ${points.stage1.join(' ')}`, 'wait 2.5', ...taps.map((p) => `tap ${p.join(' ')}`),
+    'wait 3'];
   const wantResult = desktopScreen(steps, { flags: ['--lang', 'en'] });
 
   const context = await chrome.browser.createBrowserContext();
   const own = await serveSite(siteDir);
   try {
-    const flags = { lang: 'en', now, 'content-server': content.base, 'policy-server': content.base };
-    const game = await Game.open(context, own.url, { viewport: phone, flags });
-    await game.waitForLine(/^mainScene$/);
-    await sleep(2000);
-    await game.tap(...points.giftOk);
-    await sleep(1000);
+    const flags = { lang: 'en', 'content-server': content.base, 'policy-server': content.base };
+    const game = await openToMenu(context, { url: own.url, flags });
     const fresh = await readRecord(game);
     assert.deepEqual(await fetchedLanguages(game), []);
     await game.tap(...points.stage1);
@@ -116,7 +120,8 @@ test('on a phone: stage 1 cleared by touch, reloads keep stage 2 and the gold, o
       await sleep(150);
     }
     await sleep(3000);
-    assertLooksLike(await game.blocks(), wantResult, 'the result popup');
+    // Confetti falls across the popup: nine blocks in ten must match.
+    assertLooksLike(await game.blocks(), wantResult, 'the result popup', { share: 0.9 });
     const cleared = await readRecord(game);
     assert.equal(cleared.challengeStageNumber, 2);
     assert.equal(cleared.gold, fresh.gold);
@@ -156,8 +161,7 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
   const flags = { now, 'content-server': content.base, 'policy-server': content.base };
 
   for (const [lang, want, what] of [['ko', wantAgreement, 'the agreement'], ['en', wantMore, 'the cross-promotion page']]) {
-    const context = await chrome.browser.createBrowserContext();
-    try {
+    await inFreshProfile(async (context) => {
       const asked = content.requests().length;
       const game = await Game.open(context, site.url, { viewport: phone, flags: { ...flags, lang } });
       // A first Korean start opens with the agreement, the others with the intro.
@@ -168,29 +172,22 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
         await sleep(2500);
       } else {
         await game.waitForLine(/^mainScene$/);
-        await sleep(2500);
+        await sleep(2000);
         await game.tap(...points.giftOk);
-        await sleep(1000);
+        await sleep(1500);
         await game.tap(...points.mainMore);
         await until(() => content.requests().slice(asked).some((r) => /\.(png|webp)$/.test(r)), { what: 'the promotion pictures' });
         await sleep(2500);
       }
       assertLooksLike(await game.blocks(), want, what);
       assert.deepEqual(game.problems, []);
-    } finally {
-      await context.close();
-    }
+    });
   }
 });
 
 test('a second tab waits for the first, then starts with the gold the first one saved', async () => {
-  const context = await chrome.browser.createBrowserContext();
-  try {
-    const first = await Game.open(context, site.url, { viewport: phone, flags: { lang: 'en', now } });
-    await first.waitForLine(/^mainScene$/);
-    await sleep(2000);
-    await first.tap(...points.giftOk);
-    await sleep(1000);
+  await inFreshProfile(async (context) => {
+    const first = await openToMenu(context, { flags: { lang: 'en' } });
     const gold = (await readRecord(first)).gold;
     assert.ok(gold > 0);
 
@@ -206,26 +203,17 @@ test('a second tab waits for the first, then starts with the gold the first one 
     assert.equal(await message(), '');
     assert.equal((await readRecord(second)).gold, gold);
     assert.deepEqual([...first.problems, ...second.problems], []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('another language fetches its own pictures and fonts only, and its menu looks as on the desktop', async () => {
   for (const lang of ['ja', 'th']) {
-    const want = desktopScreen(['wait 3', `tap ${points.giftOk.join(' ')}`, 'wait 1'], { flags: ['--lang', lang] });
-    const context = await chrome.browser.createBrowserContext();
-    try {
-      const game = await Game.open(context, site.url, { viewport: window720, flags: { lang, now } });
-      await game.waitForLine(/^mainScene$/);
-      await sleep(2000);
-      await game.tap(...points.giftOk);
-      await sleep(1500);
+    const want = desktopScreen(menuSteps, { flags: ['--lang', lang] });
+    await inFreshProfile(async (context) => {
+      const game = await openToMenu(context, { viewport: window720, flags: { lang } });
       assertLooksLike(await game.blocks(), want, `the ${lang} menu`);
       assert.deepEqual(await fetchedLanguages(game), [lang]);
       assert.deepEqual(game.problems, []);
-    } finally {
-      await context.close();
-    }
+    });
   }
 });
