@@ -6,15 +6,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
+#include <algorithm>
 
+#include "bench/bench_env.h"
 #include "engine/Action.h"
-#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/Event.h"
 #include "engine/Sprite.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "game/app/Floors.h"
@@ -74,19 +72,14 @@ void frames(benchmark::State& state, bool draw, bool turned) {
     d.reset();
 }
 
-// The play scene on a stage, as `--start stage:N` opens it: after its entrance, frames with the
-// board waiting for a stroke.
-void playFrames(benchmark::State& state) {
+// The play scene on a stage, as `--start stage:N` opens it, after its entrance. Idle: the board
+// waits for a stroke. Stroke: a finger draws the stored answer but its last pass at 24 units a
+// frame, lifts, and the board is reset, over and over (what a round of play costs a frame).
+void playFrames(benchmark::State& state, bool stroke) {
     static bool ready = false;
     if (!ready) {
         ready = true;
-        const std::string dir = (std::filesystem::temp_directory_path() / "bw-frame-bench").string() + "/";
-        std::filesystem::create_directories(dir);
-        eng::setLogToStderr(false);
-        eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
-        eng::FileUtils::getInstance().setWritablePath(dir);
-        eng::Clock::setVirtual(1700000000.0);
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+        benchenv::prepareEngine("bw-frame-bench", 1700000000.0);
         app::connectFloors();
         UIManager::getInstance()->getTex();
     }
@@ -95,14 +88,49 @@ void playFrames(benchmark::State& state) {
     GameManager* gm = GameManager::getInstance();
     gm->stageNumber = static_cast<int32_t>(state.range(0));
     gm->gameMode = GameManager::kStageMode;
-    d.runWithScene(GameScene::createScene());
-    for (int i = 0; i < 300; ++i) {
+    auto scene = GameScene::createScene();
+    d.runWithScene(scene);
+    auto frame = [&d] {
         eng::Clock::advance(1.0 / 60.0);
         d.update(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 300; ++i) frame();
+    GameScene* game = nullptr;
+    for (const auto& c : scene->getChildren())
+        if ((game = dynamic_cast<GameScene*>(c.get()))) break;
+    // The finger's place each frame; a gap of -1 stands for the lift.
+    std::vector<Vec2> plan;
+    if (stroke && game && game->answer.size() >= 2) {
+        std::vector<Vec2> at;
+        at.push_back(game->convertToWorldSpace(game->pins[static_cast<size_t>(game->hintStartPin)].position));
+        for (size_t k = 0; k + 1 < game->answer.size(); ++k)
+            at.push_back(game->convertToWorldSpace(game->pins[static_cast<size_t>(game->answer[k])].position));
+        plan.push_back(at[0]);
+        for (size_t i = 1; i < at.size(); ++i) {
+            const int steps = std::max(2, static_cast<int>((at[i] - at[i - 1]).length() / 24.0f));
+            for (int k = 1; k <= steps; ++k)
+                plan.push_back(at[i - 1] + (at[i] - at[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps)));
+        }
+    } else if (stroke) {
+        state.SkipWithError("no play scene with a stored answer");
     }
+    auto& touches = EventDispatcher::getInstance();
+    size_t step = 0;
     for (auto _ : state) {
-        eng::Clock::advance(1.0 / 60.0);
-        d.update(1.0f / 60.0f);
+        if (!plan.empty()) {
+            if (step == 0)
+                touches.touchBegan(0, plan[0]);
+            else if (step < plan.size())
+                touches.touchMoved(0, plan[step]);
+            if (++step == plan.size()) {
+                touches.touchEnded(0, plan.back());
+                // The stroke must have made every pass it was drawn over, or this measures nothing.
+                if (game->lineStack.size() + 1 != game->answer.size()) state.SkipWithError("the stroke did not take");
+                game->resetBtn(nullptr);
+                step = 0;
+            }
+        }
+        frame();
     }
     state.counters["pins"] = static_cast<double>(gm->pinCount);
     d.reset();
@@ -119,5 +147,14 @@ BENCHMARK(BM_SyntheticSceneScreenshotUpright)->Arg(5000)->Unit(benchmark::kMilli
 BENCHMARK(BM_SyntheticSceneScreenshotTurning)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticSceneHeadlessFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
 // Stage 40 has 4 pins; stage 998, the largest, 15.
-BENCHMARK(playFrames)->Name("BM_PlaySceneHeadlessFrame")->Arg(40)->Arg(998)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrames, idle, false)
+    ->Name("BM_PlaySceneHeadlessFrameIdle")
+    ->Arg(40)
+    ->Arg(998)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrames, stroke, true)
+    ->Name("BM_PlaySceneHeadlessFrameStroke")
+    ->Arg(40)
+    ->Arg(998)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

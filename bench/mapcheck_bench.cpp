@@ -563,11 +563,19 @@ int main(int argc, char** argv) {
             }
         }
     };
-    auto timed = [](const Board& b, puzzle::SearchKind kind, double& s) {
-        const double c0 = threadSeconds();
-        auto r = puzzle::mapCheck(b.n, b.table, b.lines, kind);
-        s = threadSeconds() - c0;
-        return r;
+    // One board checked with the shortcuts and without, each timed on this thread's core.
+    auto bothWays = [&probe](int seed, const Board& b, Family& on, Family& off) {
+        double s[2] = {0, 0};
+        puzzle::PathCheckResult r[2];
+        for (int k = 0; k < 2; ++k) {
+            const double c0 = threadSeconds();
+            r[k] = puzzle::mapCheck(b.n, b.table, b.lines,
+                                    k == 0 ? puzzle::SearchKind::Fast : puzzle::SearchKind::FastEveryFlow);
+            s[k] = threadSeconds() - c0;
+        }
+        probe.add(r[0], r[1]);
+        on.add(seed, b, r[0], s[0]);
+        off.add(seed, b, r[1], s[1]);
     };
     constexpr int kHardBoards = 200;
     Family hardOn, hardOff;
@@ -578,12 +586,7 @@ int main(int argc, char** argv) {
         b.table = h.table;
         b.lines = h.lines;
         b.passes = h.passes;
-        double on = 0, off = 0;
-        const auto rOn = timed(b, puzzle::SearchKind::Fast, on);
-        const auto rOff = timed(b, puzzle::SearchKind::FastEveryFlow, off);
-        probe.add(rOn, rOff);
-        hardOn.add(seed, b, rOn, on);
-        hardOff.add(seed, b, rOff, off);
+        bothWays(seed, b, hardOn, hardOff);
     }
     const double budgetTime = median(hardOn.refusedTimes);
     std::printf(
@@ -611,12 +614,7 @@ int main(int argc, char** argv) {
         const Board b = editorBoard(static_cast<uint32_t>(seed));
         editorMinPins = std::min(editorMinPins, b.n);
         editorMaxPins = std::max(editorMaxPins, b.n);
-        double on = 0, off = 0;
-        const auto rOn = timed(b, puzzle::SearchKind::Fast, on);
-        const auto rOff = timed(b, puzzle::SearchKind::FastEveryFlow, off);
-        probe.add(rOn, rOff);
-        editorOn.add(seed, b, rOn, on);
-        editorOff.add(seed, b, rOff, off);
+        bothWays(seed, b, editorOn, editorOff);
     }
     std::printf(
         "oversized editor boards (%d, %d-%d pins on 40-unit steps): %d refused as too hard to check, %d solved, "

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bench_env.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -19,6 +20,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Texture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "game/app/Floors.h"
 #include "game/menu/MainScene.h"
 #include "game/player/PlayerInfo.h"
 #include "game/ui/UIManager.h"
@@ -30,13 +32,8 @@ void prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    std::string dir = (std::filesystem::temp_directory_path() / "bw-menu-bench").string() + "/";
-    std::filesystem::create_directories(dir);
-    eng::setLogToStderr(false);
-    eng::FileUtils::getInstance().setSearchRoots({BW_BENCH_RESOURCE_DIR});
-    eng::FileUtils::getInstance().setWritablePath(dir);
-    eng::Clock::setVirtual(1699963200.0);
-    eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+    benchenv::prepareEngine("bw-menu-bench", 1699963200.0);
+    app::connectFloors();
     PlayerInfo* p = PlayerInfo::getInstance();
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};
@@ -63,6 +60,12 @@ void giftTaken() {
 
 enum class Build { Warm, Cold, Gift };
 
+int nodeCount(const eng::Node& n) {
+    int count = 1;
+    for (const auto& c : n.getChildren()) count += nodeCount(*c);
+    return count;
+}
+
 void buildMainMenu(benchmark::State& state, Build kind) {
     prepare();
     auto& d = eng::Director::getInstance();
@@ -70,6 +73,9 @@ void buildMainMenu(benchmark::State& state, Build kind) {
     giftTaken();
     // Pictures are decoded once per run; the first build pays for that.
     auto warm = MainScene::createScene();
+    // The menu holds a button for every stage; far fewer nodes means it did not build (without the
+    // floors connected its screen builders have nothing to build), and timing it would measure nothing.
+    if (nodeCount(*warm) < 1000) state.SkipWithError("the main menu did not build");
     for (auto _ : state) {
         state.PauseTiming();
         if (kind == Build::Cold) eng::TextureCache::getInstance().removeAll();

@@ -178,7 +178,7 @@ ScriptRunner::ScriptRunner(eng::Backend& b, eng::Application& a) : backend(b), a
         "screenshot",
         [](const auto& args) { return args.size() == 1 ? std::string() : std::string("takes a file name"); },
         [this](const auto& args) {
-            if (!backend.screenshot(args[0])) eng::log("screenshot: failed to write %s", args[0].c_str());
+            if (!backend.screenshot(args[0])) ++screenshotFailures;
         });
     addCommand(
         "quit", [](const auto& args) { return args.empty() ? std::string() : std::string("takes nothing"); },

@@ -42,6 +42,8 @@ public:
     // Runs one frame (events, frame).
     bool frame();
     const std::vector<ScriptCommand>& commands() const { return script; }
+    // A screenshot of the script could not be written (the run then ends with a failure status).
+    bool screenshotFailed() const { return screenshotFailures > 0; }
 
 private:
     struct Command {
@@ -55,4 +57,5 @@ private:
     std::map<std::string, Command> table;
     std::vector<ScriptCommand> script;
     bool stopped = false;
+    int screenshotFailures = 0;
 };

@@ -49,6 +49,7 @@ int runBrindlewick(int argc, char** argv) {
             status = 2;
         } else {
             runner.run();
+            if (runner.screenshotFailed()) status = 1;
         }
     } else if (o.frames >= 0 || !o.screenshot.empty()) {
         int frames = o.frames >= 0 ? o.frames : 1;

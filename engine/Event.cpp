@@ -58,14 +58,21 @@ void EventDispatcher::touchBegan(int id, const Vec2& p) {
         touchListeners.end());
     auto scene = Director::getInstance().getRunningScene();
     if (!scene) return;
-    // Rank nodes by drawing order: the last drawn is on top and asked first.
+    // Rank the listeners' nodes by drawing order: the last drawn is on top and asked first. Nodes
+    // the walk does not reach (hidden, or off the scene) keep -1 and are not asked.
     std::unordered_map<const Node*, int> rank;
+    for (auto& l : touchListeners)
+        if (auto n = l->node.lock()) rank.emplace(n.get(), -1);
     int order = 0;
-    scene->walkDrawOrder([&](Node* n) { rank[n] = order++; });
+    scene->walkDrawOrder([&](Node* n) {
+        auto it = rank.find(n);
+        if (it != rank.end()) it->second = order;
+        ++order;
+    });
     std::vector<std::shared_ptr<TouchListener>> candidates;
     for (auto& l : touchListeners) {
         auto n = l->node.lock();
-        if (n && rank.count(n.get()) && listenerActive(*l)) candidates.push_back(l);
+        if (n && rank[n.get()] >= 0 && listenerActive(*l)) candidates.push_back(l);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {
         return rank[a->node.lock().get()] > rank[b->node.lock().get()];

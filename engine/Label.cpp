@@ -234,6 +234,16 @@ void Label::setBold(bool on) {
     render();
 }
 
+float Label::lineWidth(const std::string& t, float size) const {
+    const std::string shown = toValidUtf8(t);
+    if (shown.empty() || !ttfReady()) return 0;
+    TTF_Font* font = chooseFont(fontFile, shown, std::max(1, static_cast<int>(size + 0.5f)), bold);
+    int w = 0, h = 0;
+    if (!font) return 0;
+    TTF_SetFontOutline(font, 0);
+    return TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0;
+}
+
 void Label::render() {
     ++renders;
     texture.reset();
@@ -309,8 +319,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, Color4B displ
     // Place the rendered text inside the box by the alignment.
     float x = hAlign == TextHAlignment::LEFT ? 0 : hAlign == TextHAlignment::CENTER ? (bw - w) / 2 : bw - w;
     float y = vAlign == TextVAlignment::TOP ? bh - h : vAlign == TextVAlignment::CENTER ? (bh - h) / 2 : 0;
-    Vec2 q[4] = {world.apply({x, y}), world.apply({x + w, y}), world.apply({x + w, y + h}), world.apply({x, y + h})};
-    renderer.drawTexturedQuad(*texture, Rect(0, 0, w, h), q, displayed);
+    // The shown part in box units; the picture's rows run top-down, so its top row is y + h.
+    float x0 = x, x1 = x + w, y0 = y, y1 = y + h;
+    if (clipToBox && bw > 0 && bh > 0) {
+        x0 = std::max(x0, 0.0f);
+        x1 = std::min(x1, bw);
+        y0 = std::max(y0, 0.0f);
+        y1 = std::min(y1, bh);
+        if (x1 <= x0 || y1 <= y0) return;
+    }
+    Vec2 q[4] = {world.apply({x0, y0}), world.apply({x1, y0}), world.apply({x1, y1}), world.apply({x0, y1})};
+    renderer.drawTexturedQuad(*texture, Rect(x0 - x, y + h - y1, x1 - x0, y1 - y0), q, displayed);
 }
 
 }  // namespace eng

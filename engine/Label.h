@@ -52,7 +52,13 @@ public:
     void setSystemFontSize(float size);
     // Bold faces for prices and counts.
     void setBold(bool on);
+    // Draws only the part of the text inside the box (a text from outside, such as a store price,
+    // can be far longer than its box and would otherwise cover its neighbours).
+    void setClipToBox(bool on) { clipToBox = on; }
     float getFontSize() const { return fontSize; }
+    // How wide this text would be on one line at this size in this label's face, measured without
+    // rendering anything.
+    float lineWidth(const std::string& text, float size) const;
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
     const std::shared_ptr<Texture>& getTexture() const { return texture; }
@@ -70,6 +76,7 @@ private:
     Color4B textColor{255, 255, 255, 255};
     Color4B outlineColor{0, 0, 0, 255};
     int outlineWidth = 0;
+    bool clipToBox = false;
     bool bold = false;
     std::shared_ptr<Texture> texture;
     Size textSize;

@@ -107,9 +107,12 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortChildren() const {
     if (!childrenDirty) return;
-    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         return a->zOrder != b->zOrder ? a->zOrder < b->zOrder : a->arrival < b->arrival;
-    });
+    };
+    // A board raises the same lines in the same order after every pass: mostly nothing moves.
+    if (!std::is_sorted(children.begin(), children.end(), before))
+        std::stable_sort(children.begin(), children.end(), before);
     childrenDirty = false;
 }
 
@@ -253,11 +256,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
 void Node::walkDrawOrder(const std::function<void(Node*)>& fn) {
     if (!visible) return;
     sortChildren();
-    auto copy = children;
     size_t i = 0;
-    for (; i < copy.size() && copy[i]->zOrder < 0; ++i) copy[i]->walkDrawOrder(fn);
+    for (; i < children.size() && children[i]->zOrder < 0; ++i) children[i]->walkDrawOrder(fn);
     fn(this);
-    for (; i < copy.size(); ++i) copy[i]->walkDrawOrder(fn);
+    for (; i < children.size(); ++i) children[i]->walkDrawOrder(fn);
 }
 
 std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }

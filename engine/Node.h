@@ -127,6 +127,7 @@ public:
     // Draws the node itself with its world transform and displayed colour.
     virtual void draw(Renderer& renderer, const AffineTransform& world, Color4B displayed) {}
     // Visits the subtree in drawing order (used to rank touch listeners), visible nodes only.
+    // `fn` must leave the tree as it is.
     void walkDrawOrder(const std::function<void(Node*)>& fn);
 
 protected:

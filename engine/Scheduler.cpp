@@ -65,7 +65,8 @@ void Scheduler::scheduleGlobal(std::function<void(float)> callback, const std::s
 void Scheduler::unscheduleGlobal(const std::string& key) { unschedule(nullptr, key); }
 
 void Scheduler::update(float dt) {
-    // A snapshot: call-backs may add or remove schedules while we run.
+    // A snapshot: call-backs may add or remove schedules while we run. An entry's call-back is never
+    // replaced (scheduling again makes a new entry), so the snapshot keeps it alive while it runs.
     std::vector<std::shared_ptr<Entry>> snapshot = entries;
     for (auto& e : snapshot) {
         if (e->removed) continue;
@@ -84,16 +85,14 @@ void Scheduler::update(float dt) {
             e->elapsed -= e->delay;
             e->delayDone = true;
             e->timesRun++;
-            auto cb = e->callback;
-            cb(static_cast<float>(e->delay));
+            e->callback(static_cast<float>(e->delay));
             if (e->repeat >= 0 && e->timesRun > e->repeat) e->removed = true;
             continue;
         }
         if (e->interval <= 0.0) {
             e->elapsed = 0;
             e->timesRun++;
-            auto cb = e->callback;
-            cb(dt);
+            e->callback(dt);
             if (e->repeat >= 0 && e->timesRun > e->repeat) e->removed = true;
             continue;
         }
@@ -102,8 +101,7 @@ void Scheduler::update(float dt) {
             e->elapsed -= e->interval;
             e->timesRun++;
             calls++;
-            auto cb = e->callback;
-            cb(static_cast<float>(e->interval));
+            e->callback(static_cast<float>(e->interval));
             if (e->repeat >= 0 && e->timesRun > e->repeat) e->removed = true;
             if (e->target && keep->isPaused()) break;
         }

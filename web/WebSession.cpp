@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr const char* kResourceRoot = "/res/";
 constexpr const char* kWritableRoot = "/save/";
 constexpr const char* kCanvas = "#canvas";
+constexpr const char* kBundledLatin = "fonts/web/DejaVuSans.ttf";
+constexpr const char* kSansFont = "fonts/arial.ttf";
 
 WebSession* gCurrent = nullptr;
 
@@ -52,6 +56,14 @@ WebSession::WebSession(const WebOptions& o) {
         if (path.rfind(kWritableRoot, 0) == 0) EM_ASM({ Module.bwSyncRecord(); });
     });
     files.useStandardRoots({}, kResourceRoot);
+    // The resource tree's sans-serif font is DejaVu Sans whole: it stands in for the Latin subset
+    // when the site bundled none.
+    const std::string latin = std::string(kResourceRoot) + kBundledLatin;
+    if (!files.isFileExist(kBundledLatin)) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(latin).parent_path(), ec);
+        std::filesystem::create_symlink(std::string(kResourceRoot) + kSansFont, latin, ec);
+    }
     if (o.now) eng::Clock::setVirtual(*o.now);
     eng::AudioEngine::getInstance().setBackend(eng::makeMixerAudioBackend());
     content::setContentServer(o.contentServer);

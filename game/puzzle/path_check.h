@@ -30,7 +30,9 @@ struct SearchBudget {
     uint64_t work = 0;
 };
 
-// The editor's limit on a check's work: at most about 30 ms of one core of a desktop machine. Boards
+// The editor's limit on a check's work, in steps so that a board is refused or not on any machine:
+// measured on one core of the development machine, 8,000,000 steps take 13 to 15 ms (12.9 to 14.8 ms
+// over four runs of scripts/bench mapcheck, each the median over the hard boards it refuses). Boards
 // that need more are refused with kTooHardMessage instead of holding the game up.
 constexpr uint64_t kCheckWorkBudget = 8'000'000;
 inline constexpr const char* kTooHardMessage = "too hard to check";

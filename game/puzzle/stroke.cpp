@@ -7,9 +7,32 @@
 
 namespace puzzle {
 
+namespace {
+// Boards past this many pins look their lines up by scanning, which needs no table of pairs.
+constexpr int32_t kIndexedPins = 256;
+}  // namespace
+
 Stroke::Stroke(const PinPairTable* table, std::vector<LineRecord> lines, int32_t pinCount)
     : lines_(std::move(lines)), pinCount_(pinCount), used_(lines_.size(), 0) {
     if (table) table_ = *table;
+    if (pinCount_ <= 0 || pinCount_ > kIndexedPins) return;
+    // The first line each way, then the way back where the table holds the pair as two-way.
+    const size_t n = static_cast<size_t>(pinCount_);
+    std::vector<int32_t> forward(n * n, kNone);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const LineRecord& l = lines_[i];
+        if (l.startPin < 0 || l.endPin < 0 || l.startPin >= pinCount_ || l.endPin >= pinCount_) continue;
+        int32_t& f = forward[static_cast<size_t>(l.startPin) * n + static_cast<size_t>(l.endPin)];
+        if (f == kNone) f = static_cast<int32_t>(i);
+    }
+    lineAt_ = forward;
+    if (!table_) return;
+    for (int32_t a = 0; a < pinCount_; ++a)
+        for (int32_t b = 0; b < pinCount_; ++b) {
+            int32_t& at = lineAt_[static_cast<size_t>(a) * n + static_cast<size_t>(b)];
+            if (at == kNone && table_->get(a, b) == table_->get(b, a))
+                at = forward[static_cast<size_t>(b) * n + static_cast<size_t>(a)];
+        }
 }
 
 void Stroke::setAnswer(int32_t startPin, std::vector<int32_t> answer) {
@@ -24,7 +47,9 @@ bool Stroke::isClear() const {
 }
 
 int32_t Stroke::lineIndex(int32_t from, int32_t to) const {
-    return findPlayableLineIndex(lines_, table_ ? &*table_ : nullptr, pinCount_, from, to);
+    if (lineAt_.empty()) return findPlayableLineIndex(lines_, table_ ? &*table_ : nullptr, pinCount_, from, to);
+    if (from < 0 || to < 0 || from >= pinCount_ || to >= pinCount_) return kNone;
+    return lineAt_[static_cast<size_t>(from) * static_cast<size_t>(pinCount_) + static_cast<size_t>(to)];
 }
 
 int32_t Stroke::openLineIndex(int32_t from, int32_t to) const {

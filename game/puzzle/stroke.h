@@ -90,6 +90,8 @@ private:
     std::optional<PinPairTable> table_;
     std::vector<LineRecord> lines_;
     int32_t pinCount_ = 0;
+    // lineIndex of every pin pair, looked up once: a finger's move asks it for every pin.
+    std::vector<int32_t> lineAt_;
     std::vector<int32_t> used_;
     std::vector<Pass> stack_;
     int32_t start_ = kNone;

@@ -1,4 +1,5 @@
 // The play scene's popups: their layouts and buttons, opening and closing, the dimmer, sound switches.
+#include <algorithm>
 #include <string>
 
 #include "engine/Action.h"
@@ -62,12 +63,21 @@ std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size
 
 std::shared_ptr<eng::Label> countLabel(const std::string& text, eng::Size box, float fitWidth, eng::TextHAlignment h,
                                        eng::TextVAlignment v) {
-    auto l = eng::Label::createWithSystemFont(text, "", kCountFontSize, box, h, v);
+    auto l = eng::Label::createWithSystemFont("", "", kCountFontSize, box, h, v);
     l->setBold(true);
-    // A long store price ("₩38,000") shrinks to its slot instead of spilling out of it.
-    for (float size = kCountFontSize;
-         size > 16 && l->getTexture() && static_cast<float>(l->getTexture()->getPixelsWide()) > fitWidth;) {
-        size *= 0.92f;
+    // Whatever still does not fit is drawn only inside the box, never over its neighbours.
+    l->setClipToBox(true);
+    // A long store price ("₩38,000") shrinks to its slot instead of spilling out of it. The size is
+    // worked out from the measured width first, so even the longest text the store may send is
+    // rendered about once rather than at every step down.
+    constexpr float kSmallest = 16;
+    float size = kCountFontSize;
+    const float wide = l->lineWidth(text, size);
+    if (wide > fitWidth) size = std::max(kSmallest, size * fitWidth / wide);
+    l->setSystemFontSize(size);
+    l->setString(text);
+    while (size > kSmallest && l->getTexture() && static_cast<float>(l->getTexture()->getPixelsWide()) > fitWidth) {
+        size = std::max(kSmallest, size * 0.92f);
         l->setSystemFontSize(size);
     }
     return l;

@@ -103,14 +103,6 @@ TEST(OutsideInput, AFileSizeLimitFailsTheSaveAndKeepsTheOldOne) {
     EXPECT_EQ(bwtest::readText(save), kRecord);
 }
 
-// A pid that no process has: a child that has already been reaped.
-pid_t deadPid() {
-    pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 // Two copies on one writable folder once lost gold (each saved its own record over the other's). The
 // second now exits at once, naming the folder and the first copy's pid, and touches nothing there:
 // not even a temp file it would take for a dead writer's (from another pid namespace it could be live).
@@ -131,7 +123,7 @@ TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
     for (int i = 0; i < 1000 && bwtest::readText(lockFile) != std::to_string(first) + "\n"; ++i) usleep(10000);
     ASSERT_EQ(bwtest::readText(lockFile), std::to_string(first) + "\n");
 
-    const std::string temp = data + ".playerInfomation.json.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string temp = data + ".playerInfomation.json.tmp-" + std::to_string(bwtest::deadPid()) + "-0";
     bwtest::writeText(temp, "{");
     const std::string before = bwtest::readText(data + "playerInfomation.json");
     GameRun second = runGame(dir, kSaveOnce);
@@ -155,7 +147,7 @@ TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
 // folder the editor saves into), and leaves a live writer's and other names alone.
 TEST(OutsideInput, DeadWritersTempFilesAreClearedInEveryFolderTheGameWrites) {
     bwtest::TempDir dir;
-    const std::string dead = std::to_string(deadPid()), live = std::to_string(getpid());
+    const std::string dead = std::to_string(bwtest::deadPid()), live = std::to_string(getpid());
     const std::vector<std::string> gone = {
         dir.path + "data/.menu_pictures.txt.tmp-" + dead + "-0",
         dir.path + "data/.UserDefault.json.tmp-" + dead + "-1",
@@ -237,6 +229,15 @@ TEST(OutsideInput, AScreenshotIsWrittenWholeOrTheRunFails) {
     EXPECT_EQ(full.status, 1) << full.output;
     EXPECT_NE(full.output.find("screenshot: cannot write " + shot + ": File too large"), std::string::npos)
         << full.output;
+    EXPECT_FALSE(fs::exists(shot));
+
+    // The same from a script's screenshot command.
+    bwtest::writeText(dir.path + "shoot.txt", "wait 1\nscreenshot " + shot + "\nquit\n");
+    GameRun scripted =
+        runCommand("prlimit --fsize=4000:4000 -- " + gameCommand(dir, " --input-script " + dir.path + "shoot.txt"));
+    EXPECT_EQ(scripted.status, 1) << scripted.output;
+    EXPECT_NE(scripted.output.find("screenshot: cannot write " + shot + ": File too large"), std::string::npos)
+        << scripted.output;
     EXPECT_FALSE(fs::exists(shot));
 
     GameRun room = runCommand(gameCommand(dir, " --frames 1 --screenshot " + shot));

@@ -61,6 +61,12 @@ TEST_F(EventTest, PausedAndDetachedNodesGetNoTouches) {
     listen(a, "a", true);
     auto detached = Node::create();
     listen(detached, "detached", true);
+    // Drawn above a, but under a hidden parent.
+    auto hidden = Node::create(), under = Node::create();
+    hidden->addChild(under);
+    scene->addChild(hidden, 3);
+    hidden->setVisible(false);
+    listen(under, "under", true);
     a->pause();
     EventDispatcher::getInstance().touchBegan(0, Vec2(1, 1));
     EventDispatcher::getInstance().touchEnded(0, Vec2(1, 1));

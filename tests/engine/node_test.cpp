@@ -49,6 +49,11 @@ TEST(NodeOrder, ZOrderThenArrivalAndReorderMakesLatest) {
     root->reorderChild(c, 2);
     root->reorderChild(b, 2);
     EXPECT_EQ(order(root), (std::vector<std::string>{"a", "c", "b", "d"}));
+    // Raised again in the order they are drawn, nothing moves; then c alone goes on top of its z.
+    for (const auto& n : {a, c, b}) root->reorderChild(n, 2);
+    EXPECT_EQ(order(root), (std::vector<std::string>{"a", "c", "b", "d"}));
+    root->reorderChild(c, 2);
+    EXPECT_EQ(order(root), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST(NodeBoundingBox, HonoursAnchorScaleAndRotation) {

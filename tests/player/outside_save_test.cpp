@@ -29,14 +29,6 @@ bool loggedVersionLine(const LogCapture& logs) {
     return false;
 }
 
-// A pid that no process has: a child that has already been reaped.
-pid_t deadPid() {
-    pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 TEST_F(OutsideSave, UnreadableContentIsIgnoredSilentlyAndKeptAsideByteForByte) {
     const std::string deepArrays(200000, '[');
     const std::vector<std::pair<const char*, std::string>> cases = {
@@ -230,10 +222,10 @@ TEST_F(OutsideSave, TheLargestRecordSavesAndLoadsBack) {
 
 TEST_F(OutsideSave, StaleTempFilesOfDeadWritersAreClearedAtStart) {
     const std::string dir = writable.path;
-    const std::string dead = dir + ".playerInfomation.json.tmp-" + std::to_string(deadPid()) + "-3";
+    const std::string dead = dir + ".playerInfomation.json.tmp-" + std::to_string(bwtest::deadPid()) + "-3";
     const std::string live = dir + ".playerInfomation.json.tmp-" + std::to_string(getpid()) + "-9";
     const std::string unnamed = dir + ".playerInfomation.json.tmp-xyz";
-    const std::string otherFile = dir + ".UserDefault.json.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string otherFile = dir + ".UserDefault.json.tmp-" + std::to_string(bwtest::deadPid()) + "-0";
     for (const auto& f : {dead, live, unnamed, otherFile}) writeText(f, "{");
     playerFrom(saveDocument(1, 100));
     EXPECT_FALSE(fs::exists(dead));

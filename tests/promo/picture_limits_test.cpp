@@ -274,13 +274,6 @@ TEST_F(PictureFetch, ReuseMarksACachedPictureRecentlyUsed) {
     EXPECT_GT(fs::last_write_time(file), old + std::chrono::hours(24));
 }
 
-pid_t deadPid() {
-    pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
     bwtest::TempDir dir;
     const auto now = fs::file_time_type::clock::now();
@@ -294,7 +287,7 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
     const std::string oldest = picture("aaaaaaaaaaaaaaaa.png", 12, 30),
                       middle = picture("bbbbbbbbbbbbbbbb.png", 12, 20),
                       newest = picture("cccccccccccccccc.webp", 12, 1), small = picture("dddddddddddddddd.png", 1, 25);
-    const std::string deadTemp = dir.path + ".eeeeeeeeeeeeeeee.png.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string deadTemp = dir.path + ".eeeeeeeeeeeeeeee.png.tmp-" + std::to_string(bwtest::deadPid()) + "-0";
     const std::string liveTemp = dir.path + ".ffffffffffffffff.png.tmp-" + std::to_string(getpid()) + "-0";
     bwtest::writeText(deadTemp, "half");
     bwtest::writeText(liveTemp, "half");
@@ -307,7 +300,7 @@ TEST(PictureCache, TrimmedToTheCapLeastRecentlyUsedFirstAndDeadTempsCleared) {
 
     // Files the cache did not name are not its to count or remove, however old or large.
     const std::string foreign = picture("holiday.png", 40, 100);
-    const std::string foreignTemp = dir.path + ".notes.txt.tmp-" + std::to_string(deadPid()) + "-0";
+    const std::string foreignTemp = dir.path + ".notes.txt.tmp-" + std::to_string(bwtest::deadPid()) + "-0";
     bwtest::writeText(foreignTemp, "half");
     EXPECT_EQ(MoreManager::trimCache(dir.path, MoreManager::kCacheMaxBytes), uint64_t{25} << 20);
     EXPECT_TRUE(fs::exists(foreign));

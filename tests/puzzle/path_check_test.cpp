@@ -485,6 +485,16 @@ TEST(PathCheck, LargeBoardsGiveALegalStrokeOverEveryPass) {
     EXPECT_EQ(head, r.endPin);
 }
 
+// The parts of a check's result the editor uses, and its log.
+void expectSameResult(const puzzle::PathCheckResult& a, const puzzle::PathCheckResult& b, const std::string& where) {
+    ASSERT_EQ(a.ok, b.ok) << where;
+    ASSERT_EQ(a.startPin, b.startPin) << where;
+    ASSERT_EQ(a.endPin, b.endPin) << where;
+    ASSERT_EQ(a.answer, b.answer) << where;
+    ASSERT_EQ(a.checkMessage, b.checkMessage) << where;
+    ASSERT_EQ(a.log, b.log) << where;
+}
+
 TEST(PathCheckProperty, FastMatchesOnHardBoardsTheReferenceCanFinish) {
     // Strokes that turn back over one-way lines, at sizes where the plain search still ends.
     int compared = 0, solved = 0, unequal = 0;
@@ -495,12 +505,7 @@ TEST(PathCheckProperty, FastMatchesOnHardBoardsTheReferenceCanFinish) {
         auto fast = puzzle::mapCheck(b.n, b.table, b.lines, SearchKind::Fast);
         const std::string where = "seed " + std::to_string(seed);
         ASSERT_FALSE(fast.aborted) << where;
-        ASSERT_EQ(ref.ok, fast.ok) << where;
-        ASSERT_EQ(ref.startPin, fast.startPin) << where;
-        ASSERT_EQ(ref.endPin, fast.endPin) << where;
-        ASSERT_EQ(ref.answer, fast.answer) << where;
-        ASSERT_EQ(ref.checkMessage, fast.checkMessage) << where;
-        ASSERT_EQ(ref.log, fast.log) << where;
+        ASSERT_NO_FATAL_FAILURE(expectSameResult(ref, fast, where));
         ++compared;
         solved += ref.ok;
         unequal += b.unequalPairs > 0;
@@ -546,13 +551,8 @@ void expectSameSearch(int32_t n, const PinPairTable& table, const std::vector<Li
     const puzzle::SearchBudget states{300'000, 0};
     const auto on = puzzle::mapCheck(n, table, lines, SearchKind::Fast, states);
     const auto off = puzzle::mapCheck(n, table, lines, SearchKind::FastEveryFlow, states);
-    ASSERT_EQ(on.ok, off.ok) << where;
     ASSERT_EQ(on.aborted, off.aborted) << where;
-    ASSERT_EQ(on.startPin, off.startPin) << where;
-    ASSERT_EQ(on.endPin, off.endPin) << where;
-    ASSERT_EQ(on.answer, off.answer) << where;
-    ASSERT_EQ(on.checkMessage, off.checkMessage) << where;
-    ASSERT_EQ(on.log, off.log) << where;
+    ASSERT_NO_FATAL_FAILURE(expectSameResult(on, off, where));
     ASSERT_EQ(on.stats.nodes, off.stats.nodes) << where;
     ASSERT_EQ(on.stats.cuts, off.stats.cuts) << where;
     ASSERT_EQ(on.stats.memoHits, off.stats.memoHits) << where;
@@ -568,13 +568,14 @@ TEST(PathCheckProperty, OrientationShortcutsKeepTheSameSearch) {
     for (uint32_t seed = 0; seed < 40; ++seed) {
         const hardboards::Board b =
             seed % 2 ? hardboards::make(seed, 20, 64, 2, 9) : hardboards::make(seed, 8, 16, 2, 4);
-        expectSameSearch(b.n, b.table, b.lines, "hard seed " + std::to_string(seed), flowsOn, flowsOff);
+        ASSERT_NO_FATAL_FAILURE(
+            expectSameSearch(b.n, b.table, b.lines, "hard seed " + std::to_string(seed), flowsOn, flowsOff));
     }
     // Random tables of every kind.
     std::mt19937 rng(29);
     for (int i = 0; i < 2000; ++i) {
         RandomBoard b = i % 2 ? randomBoard(rng, 9, 22) : meetingPairBoard(rng, 9, 24);
-        expectSameSearch(b.n, b.table, b.lines, describe(b), flowsOn, flowsOff);
+        ASSERT_NO_FATAL_FAILURE(expectSameSearch(b.n, b.table, b.lines, describe(b), flowsOn, flowsOff));
     }
     // A sample of the shipped stages.
     int shipped = 0;
@@ -586,8 +587,8 @@ TEST(PathCheckProperty, OrientationShortcutsKeepTheSameSearch) {
         const puzzle::MapReadResult r = puzzle::readMap(text.str());
         ASSERT_TRUE(r.parsed) << "stage " << stage;
         const PinPairTable& t = r.data.map;
-        expectSameSearch(r.data.pinNumber, t, puzzle::linesFromTable(t), "stage " + std::to_string(stage), flowsOn,
-                         flowsOff);
+        ASSERT_NO_FATAL_FAILURE(expectSameSearch(r.data.pinNumber, t, puzzle::linesFromTable(t),
+                                                 "stage " + std::to_string(stage), flowsOn, flowsOff));
         ++shipped;
     }
     EXPECT_GT(shipped, 20);

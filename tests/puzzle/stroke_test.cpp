@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +232,30 @@ void expectConsistent(const Stroke& s, const std::string& where) {
         any = any || trial.tryPass(s.head(), to) == PassResult::Passed;
     }
     ASSERT_EQ(s.canPassFromHead(), any) << where;
+}
+
+TEST(StrokeProperty, LineLookUpsAgreeWithScanningTheLines) {
+    // Any list the editor or a file can hold: repeated and reversed lines, pins past the count, a
+    // table that is missing, smaller than the pins or lopsided; and a board too large to index.
+    std::mt19937 rng(2929);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int board = 0; board < 400; ++board) {
+        const int n = board == 0 ? 300 : pick(1, 9);
+        std::vector<puzzle::LineRecord> lines;
+        for (int k = pick(0, board == 0 ? 400 : 14); k > 0; --k)
+            lines.push_back({pick(-1, n), pick(-1, n), pick(1, 3), pick(0, 1) == 1, 5});
+        const int tableSize = pick(0, 2) == 0 ? std::max(1, n - 1) : n;
+        PinPairTable t(tableSize);
+        for (int a = 0; a < tableSize; ++a)
+            for (int b = 0; b < tableSize; ++b) t.at(a, b) = pick(0, 2);
+        const bool withTable = pick(0, 3) != 0;
+        const Stroke s(withTable ? &t : nullptr, lines, n);
+        for (int from : {kNone, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, n - 1, n})
+            for (int to : {kNone, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, n - 1, n})
+                ASSERT_EQ(s.lineIndex(from, to),
+                          puzzle::findPlayableLineIndex(lines, withTable ? &t : nullptr, n, from, to))
+                    << "board " << board << " from " << from << " to " << to;
+    }
 }
 
 TEST(StrokeProperty, RandomPassesUndosAndResetsKeepTheInvariants) {

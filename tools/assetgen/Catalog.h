@@ -41,6 +41,9 @@ void addSkeletons(Catalog& out, std::vector<TextFile>& files);
 // The program's icon at each size, as dir + "<size>.png" (for the desktop menus, not the game).
 void addAppIcons(Catalog& out, const std::string& dir, const std::vector<int>& sizes);
 
+// The sample content server's more-games pictures, as dir + "<name>.png", with `games` game icons.
+void addSampleContent(Catalog& out, const std::string& dir, int games);
+
 struct Sound {
     std::string path;
     std::vector<int16_t> samples;

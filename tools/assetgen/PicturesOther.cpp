@@ -111,21 +111,11 @@ void addOtherPictures(Catalog& out) {
                        text(cr, "보기", 45, 24, 76, 32, t);
                    }});
     // Behind the agreement board, which is scaled to fit the screen: the game's own colours.
-    out.push_back(
-        {"agree/Back.png", 720, 1280, [](cairo_t* cr) {
-             cairo_rectangle(cr, 0, 0, 720, 1280);
-             fillVertical(cr, 0, 1280, hex(0x2A7F86), hex(0x3FA7A0));
-             static const double blobs[][3] = {{90, 200, 200}, {640, 380, 240}, {120, 1050, 260}, {620, 1150, 180}};
-             for (const auto& b : blobs) {
-                 cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
-                 cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.16);
-                 cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-                 cairo_set_source(cr, g);
-                 cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
-                 cairo_fill(cr);
-                 cairo_pattern_destroy(g);
-             }
-         }});
+    out.push_back({"agree/Back.png", 720, 1280, [](cairo_t* cr) {
+                       cairo_rectangle(cr, 0, 0, 720, 1280);
+                       fillVertical(cr, 0, 1280, hex(0x2A7F86), hex(0x3FA7A0));
+                       lightBlobs(cr, {{90, 200, 200}, {640, 380, 240}, {120, 1050, 260}, {620, 1150, 180}}, 0.16);
+                   }});
     out.push_back({"agree/OkButton.png", 300, 90, [](cairo_t* cr) {
                        button(cr, 4, 2, 292, 86, 26, pal::green);
                        TextStyle t = koInk(30);

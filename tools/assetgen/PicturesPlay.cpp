@@ -14,17 +14,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, hex(0xCFE9EC), hex(0xF3EEE2));
     // Large soft circles, like out-of-focus light.
-    static const double blobs[][3] = {
-        {90, 260, 160}, {640, 420, 210}, {160, 900, 230}, {620, 1080, 150}, {380, 640, 300}};
-    for (const auto& b : blobs) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.32);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
-        cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-    }
+    lightBlobs(cr, {{90, 260, 160}, {640, 420, 210}, {160, 900, 230}, {620, 1080, 150}, {380, 640, 300}}, 0.32);
     // Faint dotted grid on the 20-unit board grid (every second point).
     for (int y = 0; y < h; y += 40)
         for (int x = 0; x < w; x += 40) {

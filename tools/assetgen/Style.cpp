@@ -143,4 +143,16 @@ void toggle(cairo_t* cr, double x, double y, double w, double h, bool on) {
     cairo_fill(cr);
 }
 
+void lightBlobs(cairo_t* cr, const std::vector<std::array<double, 3>>& blobs, double alpha) {
+    for (const auto& b : blobs) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+}
+
 }  // namespace ag

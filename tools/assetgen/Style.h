@@ -1,6 +1,8 @@
 // The game's palette and the composite pieces (word buttons, plates, glyphs) every screen shares.
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Icons.h"
@@ -41,6 +43,8 @@ void iconButton(cairo_t* cr, double x, double y, double w, double h, const Rgba&
 void goldPlate(cairo_t* cr, double x, double y, double w, double h);
 // A digit or sign glyph filling the picture: light fill, dark outline, soft shadow.
 void glyph(cairo_t* cr, int w, int h, const std::string& ch, const Rgba& fill, const Rgba& outline);
+// Large soft white circles, like out-of-focus light: each {x, y, radius}, `alpha` at its middle.
+void lightBlobs(cairo_t* cr, const std::vector<std::array<double, 3>>& blobs, double alpha);
 // An on/off switch drawn at (x, y, w, h).
 void toggle(cairo_t* cr, double x, double y, double w, double h, bool on);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -61,6 +62,8 @@ void usage(FILE* f) {
                  "                   [--check-words] [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
                  "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512)\n"
+                 "  --sample-content DIR    write the sample content server's more-games pictures as DIR/<name>.png\n"
+                 "  --sample-games N        how many game icons those are (16 unless told)\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
                  "  --contact-sheets DIR    one sheet per language of its pictures: DIR/contact-sheet-CODE.png\n"
                  "  --check-words           report words that do not fit their language picture at a readable\n"
@@ -186,7 +189,8 @@ int gallerySheet(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--gallery-sheet") == 0) return ag::gallerySheet(argc, argv);
-    std::string outDir, sheetPath, sheetsDir, iconDir;
+    std::string outDir, sheetPath, sheetsDir, iconDir, sampleDir;
+    int sampleGames = 16;
     bool list = false, checkWords = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -194,6 +198,14 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (a == "--icons" && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (a == "--sample-content" && i + 1 < argc) {
+            sampleDir = argv[++i];
+        } else if (a == "--sample-games" && i + 1 < argc) {
+            sampleGames = std::atoi(argv[++i]);
+            if (sampleGames < 0 || sampleGames > 99) {
+                std::fprintf(stderr, "bw-assetgen: --sample-games takes 0 to 99\n");
+                return 2;
+            }
         } else if (a == "--contact-sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
         } else if (a == "--contact-sheets" && i + 1 < argc) {
@@ -211,12 +223,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && iconDir.empty() && !checkWords && !list) {
+    if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && iconDir.empty() && sampleDir.empty() &&
+        !checkWords && !list) {
         usage(stderr);
         return 2;
     }
     if (!outDir.empty() && outDir.back() != '/') outDir += '/';
     if (!iconDir.empty() && iconDir.back() != '/') iconDir += '/';
+    if (!sampleDir.empty() && sampleDir.back() != '/') sampleDir += '/';
 
     auto started = std::chrono::steady_clock::now();
     Catalog pictures;
@@ -257,11 +271,13 @@ int main(int argc, char** argv) {
         cairo_surface_destroy(s);
     }
 
-    if (!iconDir.empty()) {
-        Catalog icons;
-        addAppIcons(icons, iconDir, {48, 64, 128, 192, 256, 512});  // 192 and 512: the web app's
-        bool iconsOk = true;
-        for (const Picture& p : icons) {
+    // Pictures outside the resource tree, written as PNG where their paths say.
+    if (!iconDir.empty() || !sampleDir.empty()) {
+        Catalog extra;
+        if (!iconDir.empty()) addAppIcons(extra, iconDir, {48, 64, 128, 192, 256, 512});  // 192, 512: the web app
+        if (!sampleDir.empty()) addSampleContent(extra, sampleDir, sampleGames);
+        bool extraOk = true;
+        for (const Picture& p : extra) {
             cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
             cairo_t* cr = cairo_create(surface);
             p.draw(cr);
@@ -270,10 +286,10 @@ int main(int argc, char** argv) {
             cairo_surface_destroy(surface);
             if (!ok) {
                 std::fprintf(stderr, "bw-assetgen: cannot make %s\n", p.path.c_str());
-                iconsOk = false;
+                extraOk = false;
             }
         }
-        if (!iconsOk) return 1;
+        if (!extraOk) return 1;
         if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords) return 0;
     }
 

@@ -62,6 +62,18 @@ bool saveScreenshotPng(SDL_Surface* surface, const std::string& path) {
 }
 
 namespace {
+// The smallest and largest x and y of the quad's corners.
+void bounds(const SDL_FPoint p[4], float& x0, float& x1, float& y0, float& y1) {
+    x0 = x1 = p[0].x;
+    y0 = y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+}
+
 // Half the width of a turned quad's soft rim, in output pixels.
 constexpr float kFeather = 0.5f;
 
@@ -178,13 +190,8 @@ bool SdlRenderer::isOpaque(Texture& t) {
 }
 
 bool SdlRenderer::onScreen(const SDL_FPoint p[4]) const {
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, p[i].x);
-        x1 = std::max(x1, p[i].x);
-        y0 = std::min(y0, p[i].y);
-        y1 = std::max(y1, p[i].y);
-    }
+    float x0, x1, y0, y1;
+    bounds(p, x0, x1, y0, y1);
     float left = 0, top = 0, right = static_cast<float>(outW), bottom = static_cast<float>(outH);
     if (clipPx) {
         left = std::max(left, static_cast<float>(clipPx->x));
@@ -347,11 +354,9 @@ void SdlRenderer::drawFeathered(SDL_Texture* tex, const SDL_FPoint p[4], const S
         SDL_RenderGeometry(renderer, tex, v, 4, quad, 6);
         return;
     }
-    // A turned edge ramps from full to no alpha over a pixel centred on it: neither the software
-    // rasterizer nor GL without multisampling then leaves stair-steps, and the software rasterizer's
-    // texture coordinates, which drift by a texel along a long quad, cannot move the edge. The ramp
-    // is bands of one alpha each (the software rasterizer blends colours across a thin triangle
-    // wrongly); inside the quad they sample the picture where they lie, outside its edge texels.
+    // A turned edge ramps from full to no alpha over a pixel centred on it (inner corners half a
+    // pixel in from both sides, outer ones half a pixel out), so GL without multisampling leaves no
+    // stair-steps. Inside the quad the picture is sampled where it lies, on the rim at its edge.
     const float sides[2][2] = {{ux / w, uy / w}, {vx / h, vy / h}};
     // Corner i moved by `in` pixels into the quad (out of it when negative) from both its sides.
     auto corner = [&](int i, float in, Uint8 alpha) {
@@ -364,21 +369,13 @@ void SdlRenderer::drawFeathered(SDL_Texture* tex, const SDL_FPoint p[4], const S
                             uv[0].y + (uv[1].y - uv[0].y) * a + (uv[3].y - uv[0].y) * b};
         return SDL_Vertex{{p[i].x + ox, p[i].y + oy}, {col.r, col.g, col.b, alpha}, at};
     };
-    SDL_Vertex inner[4];
-    for (int i = 0; i < 4; ++i) inner[i] = corner(i, kFeather, col.a);
-    SDL_RenderGeometry(renderer, tex, inner, 4, quad, 6);
-    constexpr int kBands = 4;
-    for (int k = 0; k < kBands; ++k) {
-        const float from = kFeather * (-1.0f + 2.0f * k / kBands), to = kFeather * (-1.0f + 2.0f * (k + 1) / kBands);
-        const auto alpha = static_cast<Uint8>(std::lround(col.a * (k + 0.5f) / kBands));
-        SDL_Vertex v[8];
-        for (int i = 0; i < 4; ++i) {
-            v[i] = corner(i, to, alpha);
-            v[4 + i] = corner(i, from, alpha);
-        }
-        const int ring[24] = {4, 5, 1, 4, 1, 0, 5, 6, 2, 5, 2, 1, 6, 7, 3, 6, 3, 2, 7, 4, 0, 7, 0, 3};
-        SDL_RenderGeometry(renderer, tex, v, 8, ring, 24);
+    SDL_Vertex v[8];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = corner(i, kFeather, col.a);
+        v[4 + i] = corner(i, -kFeather, 0);
     }
+    const int idx[30] = {0, 1, 2, 0, 2, 3, 4, 5, 1, 4, 1, 0, 5, 6, 2, 5, 2, 1, 6, 7, 3, 6, 3, 2, 7, 4, 0, 7, 0, 3};
+    SDL_RenderGeometry(renderer, tex, v, 8, idx, 30);
 }
 
 void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const Rect& src, const SDL_FPoint p[4],
@@ -394,13 +391,8 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
     const float sine = std::fabs(det) / (w * h);
     // Pixels per unit of s (along p0->p1) and of t (along p0->p3), measured across the edges.
     const float acrossS = w * sine, acrossT = h * sine;
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, p[i].x);
-        x1 = std::max(x1, p[i].x);
-        y0 = std::min(y0, p[i].y);
-        y1 = std::max(y1, p[i].y);
-    }
+    float x0, x1, y0, y1;
+    bounds(p, x0, x1, y0, y1);
     int left = static_cast<int>(std::floor(x0 - 1)), right = static_cast<int>(std::ceil(x1 + 1));
     int top = static_cast<int>(std::floor(y0 - 1)), bottom = static_cast<int>(std::ceil(y1 + 1));
     int clipL = 0, clipT = 0, clipR = outW, clipB = outH;
@@ -444,7 +436,26 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
         uint8_t* line = out + static_cast<size_t>(row) * outPitch;
         std::memset(line, 0, static_cast<size_t>(bw) * 4);
         const float qy = static_cast<float>(top + row) + 0.5f - p[0].y;
-        for (int col = 0; col < bw; ++col) {
+        // s and t run linearly along the row: only the columns where both lie inside the soft rim
+        // (half a pixel past each edge) are worked out.
+        float from = 0, to = static_cast<float>(bw);
+        auto keepWhere = [&](float at0, float step, float lo, float hi) {
+            if (std::fabs(step) < 1e-9f) {
+                if (at0 < lo || at0 > hi) to = from;
+                return;
+            }
+            float a = (lo - at0) / step, b = (hi - at0) / step;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, a);
+            to = std::min(to, b);
+        };
+        const float qx0 = static_cast<float>(left) + 0.5f - p[0].x;
+        const float marginS = 0.5f / acrossS, marginT = 0.5f / acrossT;
+        keepWhere((qx0 * vy - qy * vx) / det, vy / det, -marginS, 1 + marginS);
+        keepWhere((ux * qy - uy * qx0) / det, -uy / det, -marginT, 1 + marginT);
+        const int firstCol = std::max(0, static_cast<int>(std::floor(from)));
+        const int endCol = std::min(bw, static_cast<int>(std::ceil(to)) + 1);
+        for (int col = firstCol; col < endCol; ++col) {
             const float qx = static_cast<float>(left + col) + 0.5f - p[0].x;
             const float s = (qx * vy - qy * vx) / det, t = (ux * qy - uy * qx) / det;
             const float coverS = std::clamp(std::min(s, 1 - s) * acrossS + 0.5f, 0.0f, 1.0f);

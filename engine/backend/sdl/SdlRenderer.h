@@ -56,8 +56,8 @@ private:
     void setDrawBlend(SDL_BlendMode mode);
     // True when the quad's sides run along the pixel rows and columns.
     static bool isUpright(const SDL_FPoint p[4]);
-    // Draws the quad (texture coordinates per corner; no texture: a plain colour), with soft edges
-    // when asked.
+    // Draws the quad through the renderer's geometry (texture coordinates per corner; no texture: a
+    // plain colour), with soft edges when asked.
     // A turned picture drawn by the software renderer, with its own sampling and soft edges.
     void drawTurnedSoftware(SDL_Texture* texture, int texW, int texH, const Rect& src, const SDL_FPoint p[4],
                             Color4B tint);
