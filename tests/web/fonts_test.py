@@ -34,12 +34,19 @@ class FontSubsetTest(unittest.TestCase):
     def subset(self, face):
         return TTFont(os.path.join(self.out, "res/fonts/web", subset_fonts.file_name(face["family"])))
 
-    def test_each_file_holds_the_family_it_is_named_after(self):
+    def test_each_file_holds_the_family_and_weight_it_is_named_after(self):
         for face in self.faces:
+            family, bold = face["family"], face["family"].endswith(" Bold")
+            if bold:
+                family = family[:-len(" Bold")]
             with self.subTest(face["family"]):
-                original = TTFont(face["file"], fontNumber=face["index"], lazy=True)
-                self.assertEqual(original["name"].getBestFamilyName(), face["family"])
-                self.assertEqual(self.subset(face)["name"].getBestFamilyName(), face["family"])
+                for font in (TTFont(face["file"], fontNumber=face["index"], lazy=True), self.subset(face)):
+                    # Some name tables carry the weight in the family ("NanumSquareRound Regular").
+                    named = font["name"].getBestFamilyName()
+                    for weight in (" Regular", " Bold"):
+                        named = named[:-len(weight)] if named.endswith(weight) else named
+                    self.assertEqual(named, family)
+                    self.assertEqual(font["OS/2"].usWeightClass >= 600, bold)
 
     def test_every_character_its_languages_show_is_kept(self):
         prices = "0123456789.,$€£¥₩₹₫฿₺₽ "
