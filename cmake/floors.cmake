@@ -13,7 +13,15 @@ function(bw_include_tree target)
         file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${tree}/${folder} SYMBOLIC)
     endforeach()
-    target_include_directories(${target} PUBLIC ${tree})
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        # Ninja compiles from the build folder. A relative path keeps that folder's name out of what
+        # the compiler writes into a program (a sanitizer's type names say which header a lambda
+        # stands in), so an installed program names no folder of its build.
+        file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${tree})
+        target_compile_options(${target} PUBLIC -I${relative})
+    else()
+        target_include_directories(${target} PUBLIC ${tree})
+    endif()
 endfunction()
 
 # bw_front_end(target): for a front end (desktop/, android/, web/, one folder beside game/). The target

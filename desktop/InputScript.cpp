@@ -20,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Http.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "game/platform/Adapter.h"
@@ -60,6 +61,28 @@ bool keyCode(const std::string& name, eng::KeyCode& out) {
     else
         return false;
     return true;
+}
+
+// The keys of keyboard play, by the names scripts give them.
+struct PlayKeyName {
+    const char* name;
+    eng::PlayKey key;
+    eng::KeyMods mods;
+};
+constexpr PlayKeyName kPlayKeys[] = {
+    {"left", eng::PlayKey::LEFT, {}},   {"right", eng::PlayKey::RIGHT, {}},
+    {"up", eng::PlayKey::UP, {}},       {"down", eng::PlayKey::DOWN, {}},
+    {"space", eng::PlayKey::SPACE, {}}, {"enter", eng::PlayKey::ENTER, {}},
+    {"tab", eng::PlayKey::TAB, {}},     {"shift-tab", eng::PlayKey::TAB, {true, false}},
+    {"u", eng::PlayKey::U, {}},         {"ctrl-z", eng::PlayKey::Z, {false, true}},
+    {"r", eng::PlayKey::R, {}},         {"h", eng::PlayKey::H, {}},
+};
+
+const PlayKeyName* playKey(const std::string& name) {
+    for (const auto& k : kPlayKeys) {
+        if (name == k.name) return &k;
+    }
+    return nullptr;
 }
 
 // Takes the one string a literal holds.
@@ -165,12 +188,21 @@ ScriptRunner::ScriptRunner(eng::Backend& b, eng::Application& a) : backend(b), a
         "key",
         [](const auto& args) {
             eng::KeyCode k;
-            if (args.size() != 1 || !keyCode(args[0], k)) return std::string("takes back, backspace, enter or 0..9");
+            if (args.size() != 1 || (!keyCode(args[0], k) && !playKey(args[0]))) {
+                return std::string(
+                    "takes back, backspace, enter, 0..9, left, right, up, down, space, tab, shift-tab, u, ctrl-z, r "
+                    "or h");
+            }
             return std::string();
         },
         [&d](const auto& args) {
+            // As in a window: keyboard play first, then the engine's key code.
+            if (const PlayKeyName* play = playKey(args[0]);
+                play && eng::KeyNavigator::getInstance().handle(play->key, play->mods)) {
+                return;
+            }
             eng::KeyCode k = eng::KeyCode::NONE;
-            keyCode(args[0], k);
+            if (!keyCode(args[0], k)) return;
             d.keyPressed(k);
             d.keyReleased(k);
         });

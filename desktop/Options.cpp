@@ -69,7 +69,9 @@ const std::vector<Flag>& flags() {
              o.platform = v;
              return std::string();
          }},
-        {"--log", nullptr, "FILE", "every log line", text(&Options::logFile)},
+        {"--log", nullptr, "FILE", "every log line (a window's default: brindlewick.log in the writable directory)",
+         text(&Options::logFile)},
+        {"--verbose", nullptr, nullptr, "a window's log lines on stderr as well", on(&Options::verbose)},
         {"--platform-log", nullptr, "FILE", "every outgoing platform call, one JSON array per line",
          text(&Options::platformLog)},
         {"--input-script", nullptr, "FILE", "run a script of input commands, then exit", text(&Options::inputScript)},

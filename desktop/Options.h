@@ -12,7 +12,8 @@ struct Options {
     std::string lang;
     std::optional<double> now;
     std::string platform = "sandbox";
-    std::string logFile;
+    std::string logFile;   // "" = brindlewick.log in the writable folder (a window) or none
+    bool verbose = false;  // a window's log also on stderr
     std::string platformLog;
     std::string inputScript;
     int frames = -1;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "desktop/FolderLock.h"
@@ -11,6 +12,18 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+
+namespace {
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int runBrindlewick(int argc, char** argv) {
     Options o;
@@ -26,6 +39,14 @@ int runBrindlewick(int argc, char** argv) {
     if (o.version) {
         std::printf("brindlewick %s\n", BW_VERSION);
         return 0;
+    }
+
+    // A window without a display would run unseen until killed.
+    if (!o.headless && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "brindlewick: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "--headless runs without a window\n");
+        return 1;
     }
 
     // One copy per writable folder, taken before anything in it is read, cleaned or written.

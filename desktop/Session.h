@@ -30,4 +30,5 @@ private:
     std::unique_ptr<eng::Backend> engineBackend;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<ScriptRunner> scriptRunner;
+    bool windowed = false;
 };

@@ -6,9 +6,11 @@
 #include "engine/Action.h"
 #include "engine/Event.h"
 #include "engine/Http.h"
+#include "engine/KeyNav.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture.h"
+#include "engine/ViewFit.h"
 
 namespace eng {
 namespace {
@@ -22,11 +24,18 @@ void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
     policy = p;
 }
 
+Rect GLView::getViewBox() const {
+    if (!keepAspect) return Rect(0, 0, frameSize.width, frameSize.height);
+    return fitAspect(frameSize, designSize);
+}
+
 Vec2 GLView::convertToDesign(const Vec2& px) const {
-    if (frameSize.width <= 0 || frameSize.height <= 0) return px;
-    // Stretch to fill: each axis scaled on its own.
-    float x = px.x * designSize.width / frameSize.width;
-    float y = designSize.height - px.y * designSize.height / frameSize.height;
+    const Rect box = getViewBox();
+    if (box.size.width <= 0 || box.size.height <= 0) return px;
+    // Stretch to fill the box: each axis scaled on its own (the box already has the design's aspect).
+    const Vec2 in = toBox(box, px);
+    float x = in.x * designSize.width / box.size.width;
+    float y = designSize.height - in.y * designSize.height / box.size.height;
     return Vec2(x, y);
 }
 
@@ -158,6 +167,7 @@ void Director::reset() {
     runningScene.reset();
     nextScene.reset();
     transition = {};
+    KeyNavigator::getInstance().clear();
     Scheduler::getInstance().clear();
     ActionManager::getInstance().clear();
     EventDispatcher::getInstance().clear();

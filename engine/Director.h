@@ -33,6 +33,12 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return policy; }
     // Window pixels (origin top left) to design units (origin bottom left).
     Vec2 convertToDesign(const Vec2& windowPixel) const;
+    // A desktop window shows the design area in the largest box of its aspect (bars around it);
+    // off, the design area fills the whole frame, as on a phone.
+    void setKeepAspect(bool on) { keepAspect = on; }
+    bool getKeepAspect() const { return keepAspect; }
+    // Where the design area lies in the frame, in window pixels (origin top left).
+    Rect getViewBox() const;
     static void setGLContextAttrs(const GLContextAttrs& a) { contextAttrs = a; }
     static const GLContextAttrs& getGLContextAttrs() { return contextAttrs; }
 
@@ -41,6 +47,7 @@ protected:
     Size frameSize{720, 1280};
     Size designSize{720, 1280};
     ResolutionPolicy policy = ResolutionPolicy::UNKNOWN;
+    bool keepAspect = false;
     static inline GLContextAttrs contextAttrs{};
 };
 

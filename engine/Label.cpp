@@ -22,6 +22,8 @@ namespace {
 
 // Glyph coverage does not depend on the size; one size serves every probe.
 constexpr int kProbeSize = 16;
+// Labels that shrink to their width stop here, still readable.
+constexpr int kMinFitSize = 12;
 
 // The faces per script, by family. Each covers Latin letters, digits and punctuation too, so one face
 // draws a whole label; the language picks the face's variant, the script name tells HarfBuzz which
@@ -69,11 +71,11 @@ FontFile familyFile(const FaceWanted& want, bool bold) {
     return f;
 }
 
-// One warning per missing family, however many labels ask for it.
+// One warning per missing family, however many labels ask for it; a window shows it on stderr too.
 void warnMissing(const std::string& family) {
     static std::set<std::string> told;
     if (told.insert(family).second)
-        log("font: no \"%s\" face is installed; labels in it use another face that has their letters", family.c_str());
+        warn("font: no \"%s\" face is installed; labels in it use another face that has their letters", family.c_str());
 }
 
 std::string& textLanguage() {
@@ -234,25 +236,41 @@ void Label::setBold(bool on) {
     render();
 }
 
-float Label::lineWidth(const std::string& t, float size) const {
-    const std::string shown = toValidUtf8(t);
-    if (shown.empty() || !ttfReady()) return 0;
-    TTF_Font* font = chooseFont(fontFile, shown, std::max(1, static_cast<int>(size + 0.5f)), bold);
-    int w = 0, h = 0;
-    if (!font) return 0;
-    TTF_SetFontOutline(font, 0);
-    return TTF_SizeUTF8(font, shown.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0;
+void Label::setFitWidth(float width) {
+    if (fitWidth == width) return;
+    fitWidth = width;
+    render();
 }
 
 void Label::render() {
     ++renders;
     texture.reset();
+    lines.clear();
     textSize = Size();
     int size = std::max(1, static_cast<int>(fontSize + 0.5f));
     // Malformed bytes are drawn as U+FFFD, decoded the one way the rest of the engine decodes.
     const std::string shown = toValidUtf8(text);
     if (!shown.empty() && ttfReady()) {
         TTF_Font* font = chooseFont(fontFile, shown, size, bold);
+        // A one-line label with a width to keep takes the largest size at which it fits.
+        auto widthAt = [&](int at) {
+            int w = 0, h = 0;
+            TTF_Font* f = chooseFont(fontFile, shown, at, bold);
+            return f && TTF_SizeUTF8(f, shown.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+        };
+        if (font && fitWidth > 0 && size > kMinFitSize && widthAt(size) > fitWidth) {
+            int lo = kMinFitSize, hi = size - 1;
+            while (lo < hi) {
+                int mid = lo + (hi - lo + 1) / 2;
+                if (widthAt(mid) <= fitWidth)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            size = lo;
+            font = chooseFont(fontFile, shown, size, bold);
+        }
+        shownSize = static_cast<float>(size);
         if (font) {
             TTF_SetFontOutline(font, 0);
             TTF_SetFontWrappedAlign(font, hAlign == TextHAlignment::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
@@ -260,13 +278,14 @@ void Label::render() {
                                                                              : TTF_WRAPPED_ALIGN_RIGHT);
             // Our own breaks by the Unicode rules; SDL_ttf then only splits at the newlines.
             std::string laidOut = shown;
-            if (box.width > 0) {
+            lines = {shown};
+            if (box.width > 0 && fitWidth <= 0) {
                 auto measure = [font](const std::string& line) {
                     int w = 0, h = 0;
                     return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
                 };
-                std::vector<std::string> lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
-                                                          hAlign == TextHAlignment::CENTER);
+                lines = wrapText(shown, textLanguage(), static_cast<int>(box.width), measure,
+                                 hAlign == TextHAlignment::CENTER);
                 laidOut.clear();
                 for (size_t i = 0; i < lines.size(); ++i) laidOut += (i ? "\n" : "") + lines[i];
             }

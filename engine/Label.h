@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 
@@ -55,12 +56,16 @@ public:
     // Draws only the part of the text inside the box (a text from outside, such as a store price,
     // can be far longer than its box and would otherwise cover its neighbours).
     void setClipToBox(bool on) { clipToBox = on; }
+    bool isBold() const { return bold; }
+    // One line that shrinks below its font size as far as it must to stay within this width (0: off).
+    void setFitWidth(float width);
+    // The size the text was last drawn at: the font size, or less where it had to fit its width.
+    float getShownFontSize() const { return shownSize; }
     float getFontSize() const { return fontSize; }
-    // How wide this text would be on one line at this size in this label's face, measured without
-    // rendering anything.
-    float lineWidth(const std::string& text, float size) const;
     // How many times the text was rendered (tests).
     int renderCount() const { return renders; }
+    // The lines the text was last drawn in, after wrapping.
+    const std::vector<std::string>& getLines() const { return lines; }
     const std::shared_ptr<Texture>& getTexture() const { return texture; }
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B displayed) override;
@@ -78,6 +83,9 @@ private:
     int outlineWidth = 0;
     bool clipToBox = false;
     bool bold = false;
+    float fitWidth = 0;
+    float shownSize = 0;
+    std::vector<std::string> lines;
     std::shared_ptr<Texture> texture;
     Size textSize;
     int renders = 0;

@@ -172,77 +172,131 @@ std::vector<BreakAfter> lineBreaks(const std::vector<uint32_t>& text, const std:
 
 namespace {
 
-std::vector<std::string> wrapGreedy(const std::string& text, const std::string& language, int maxWidth,
-                                    const std::function<int(const std::string&)>& width, bool preferPhrases) {
-    std::vector<uint32_t> cps = decodeUtf8(text);
-    std::vector<BreakAfter> breaks = lineBreaks(cps, language);
-    auto encode = [&](size_t from, size_t to) {
-        // Spaces and the newline at a break belong to no line.
+// A text cut at its break points, each piece measured once: a line's width is then the sum of its
+// pieces (the last without its trailing spaces), so wrapping at many widths costs no more measuring.
+class Pieces {
+public:
+    Pieces(const std::string& text, const std::string& language, const std::function<int(const std::string&)>& width)
+        : cps(decodeUtf8(text)), measure(width) {
+        std::vector<BreakAfter> breaks = lineBreaks(cps, language);
+        size_t from = 0;
+        for (size_t i = 0; i < cps.size(); ++i) {
+            if (breaks[i] == BreakAfter::None && i + 1 < cps.size()) continue;
+            add(from, i + 1, breakQuality(cps, i), breaks[i] == BreakAfter::Must);
+            from = i + 1;
+        }
+    }
+
+    // Greedy lines no wider than maxWidth (0: only the written breaks).
+    std::vector<std::string> wrap(int maxWidth, bool preferPhrases) const {
+        std::vector<Piece> list = pieces;  // a split below shortens a piece for this wrap only
+        std::vector<std::string> lines;
+        for (size_t first = 0; first < list.size();) {
+            if (maxWidth > 0 && list[first].trimmed > maxWidth && !list[first].must) {
+                first = splitWide(list, first, maxWidth, lines);
+                continue;
+            }
+            size_t end = first + 1;  // one past the line's last piece
+            size_t better[3] = {0, 0, 0};
+            int before = 0;  // the full width of the pieces before the one tried
+            bool overflow = false;
+            for (size_t k = first; k < list.size(); ++k) {
+                if (maxWidth > 0 && k > first && before + list[k].trimmed > maxWidth) {
+                    overflow = true;
+                    break;
+                }
+                end = k + 1;
+                better[list[k].quality] = k + 1;
+                before += list[k].full;
+                if (list[k].must) break;
+            }
+            // Back to the end of a clause, else of a phrase, when that still fills half the line.
+            for (int q = 2; preferPhrases && overflow && q >= 1; --q) {
+                size_t at = better[q];
+                if (at > first && (list[at - 1].to - list[first].from) * 2 >= list[end - 1].to - list[first].from) {
+                    end = at;
+                    break;
+                }
+            }
+            lines.push_back(encode(list[first].from, list[end - 1].to));
+            first = end;
+        }
+        return lines;
+    }
+
+private:
+    struct Piece {
+        size_t from, to;    // code points [from, to)
+        int full, trimmed;  // width with and without the spaces and newline that end it
+        int quality;
+        bool must;
+    };
+
+    size_t trimmedEnd(size_t from, size_t to) const {
         while (to > from && (isSpace(cps[to - 1]) || cps[to - 1] == '\n' || cps[to - 1] == '\r')) --to;
+        return to;
+    }
+    std::string encode(size_t from, size_t to) const {
+        std::string s;
+        for (size_t i = from, end = trimmedEnd(from, to); i < end; ++i) appendUtf8(s, cps[i]);
+        return s;
+    }
+    std::string raw(size_t from, size_t to) const {
         std::string s;
         for (size_t i = from; i < to; ++i) appendUtf8(s, cps[i]);
         return s;
-    };
-    std::vector<std::string> lines;
-    size_t lineStart = 0;
-    while (lineStart < cps.size()) {
-        // The longest run from lineStart that ends at a break point and fits.
-        size_t fitEnd = 0;             // one past the last code point of the best line so far
-        size_t better[3] = {0, 0, 0};  // the same at the last break of each quality
-        bool forced = false, overflow = false;
-        for (size_t i = lineStart; i < cps.size(); ++i) {
-            bool last = i + 1 == cps.size();
-            if (breaks[i] == BreakAfter::None && !last) continue;
-            if (maxWidth > 0 && fitEnd != 0 && width(encode(lineStart, i + 1)) > maxWidth) {
-                overflow = true;
-                break;
-            }
-            fitEnd = i + 1;
-            better[breakQuality(cps, i)] = i + 1;
-            if (breaks[i] == BreakAfter::Must) {
-                forced = true;
-                break;
-            }
-        }
-        // Back to the end of a clause, else of a phrase, when that still fills half the line.
-        for (int q = 2; preferPhrases && overflow && q >= 1; --q) {
-            size_t end = better[q];
-            if (end > lineStart && (end - lineStart) * 2 >= fitEnd - lineStart) {
-                fitEnd = end;
-                break;
-            }
-        }
-        if (fitEnd == 0) fitEnd = cps.size();
-        std::string line = encode(lineStart, fitEnd);
-        if (maxWidth > 0 && !forced && width(line) > maxWidth) {
-            // One piece wider than the box: split it between characters, never before a joining mark.
-            size_t end = lineStart + 1;
-            for (size_t i = lineStart + 1; i < fitEnd; ++i) {
-                if (isCombining(cps[i])) continue;
-                if (width(encode(lineStart, i)) > maxWidth) break;
-                end = i;
-            }
-            while (end < fitEnd && isCombining(cps[end])) ++end;
-            fitEnd = end;
-            line = encode(lineStart, fitEnd);
-        }
-        lines.push_back(line);
-        lineStart = fitEnd;
-        // Spaces that open the next line are the break's own.
-        while (lineStart < cps.size() && isSpace(cps[lineStart]) && !forced) ++lineStart;
     }
-    return lines;
-}
+    void add(size_t from, size_t to, int quality, bool must) {
+        // Spaces opening a line after a break belong to that break.
+        int trimmed = measure(encode(from, to));
+        int full = trimmedEnd(from, to) == to ? trimmed : measure(raw(from, to));
+        pieces.push_back({from, to, full, trimmed, quality, must});
+    }
+
+    // A piece wider than the box on its own: whole lines of it split between letters (never before a
+    // joining mark), found by halving; what is left stays a piece to fill the next line.
+    size_t splitWide(std::vector<Piece>& list, size_t index, int maxWidth, std::vector<std::string>& lines) const {
+        Piece piece = list[index];
+        size_t from = piece.from;
+        size_t end = trimmedEnd(piece.from, piece.to);
+        while (from < end && measure(encode(from, end)) > maxWidth) {
+            size_t lo = from + 1, hi = end;  // the longest prefix [from, cut) that fits, at least one letter
+            while (lo < hi) {
+                size_t mid = lo + (hi - lo + 1) / 2;
+                if (measure(raw(from, mid)) <= maxWidth)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            size_t cut = lo;
+            while (cut > from + 1 && isCombining(cps[cut])) --cut;
+            while (cut < end && isCombining(cps[cut])) ++cut;
+            lines.push_back(raw(from, cut));
+            from = cut;
+        }
+        if (from >= end) return index + 1;
+        list[index] = piece;
+        list[index].from = from;
+        list[index].trimmed = measure(encode(from, piece.to));
+        list[index].full = trimmedEnd(from, piece.to) == piece.to ? list[index].trimmed : measure(raw(from, piece.to));
+        return index;
+    }
+
+    std::vector<uint32_t> cps;
+    const std::function<int(const std::string&)>& measure;
+    std::vector<Piece> pieces;
+};
 
 }  // namespace
 
 std::vector<std::string> wrapText(const std::string& text, const std::string& language, int maxWidth,
                                   const std::function<int(const std::string&)>& width, bool balance) {
+    Pieces pieces(text, language, width);
     // Lines end at clauses and phrases where that costs no extra line.
-    std::vector<std::string> lines = wrapGreedy(text, language, maxWidth, width, true);
+    std::vector<std::string> lines = pieces.wrap(maxWidth, true);
     bool phrases = true;
     if (maxWidth > 0) {
-        std::vector<std::string> filled = wrapGreedy(text, language, maxWidth, width, false);
+        std::vector<std::string> filled = pieces.wrap(maxWidth, false);
         if (filled.size() < lines.size()) {
             lines = std::move(filled);
             phrases = false;
@@ -253,12 +307,12 @@ std::vector<std::string> wrapText(const std::string& text, const std::string& la
     int lo = 1, hi = maxWidth;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (wrapGreedy(text, language, mid, width, phrases).size() <= lines.size())
+        if (pieces.wrap(mid, phrases).size() <= lines.size())
             hi = mid;
         else
             lo = mid + 1;
     }
-    return wrapGreedy(text, language, hi, width, phrases);
+    return pieces.wrap(hi, phrases);
 }
 
 }  // namespace eng

@@ -19,11 +19,8 @@ void logFileFailed(int err) {
     if (gLogFile) std::fclose(gLogFile);
     gLogFile = nullptr;
 }
-}  // namespace
 
-void log(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
+std::string format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -34,8 +31,11 @@ void log(const char* fmt, ...) {
         std::vsnprintf(buf.data(), buf.size(), fmt, args);
         line.assign(buf.data(), static_cast<size_t>(n));
     }
-    va_end(args);
-    if (gToStderr) {
+    return line;
+}
+
+void write(const std::string& line, bool warning) {
+    if (gToStderr || warning) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (gLogFile && (std::fprintf(gLogFile, "%s\n", line.c_str()) < 0 || std::fflush(gLogFile) != 0)) {
@@ -45,6 +45,24 @@ void log(const char* fmt, ...) {
     if (gSink) {
         gSink(line);
     }
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    write(line, false);
+}
+
+void warn(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    write(line, true);
 }
 
 void setLogFile(const std::string& path) {

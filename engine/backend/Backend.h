@@ -1,16 +1,20 @@
 // What a backend provides: a view, the frame loop's clock and pacing, input, screenshots.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Director.h"
+#include "engine/WindowPlace.h"
 
 namespace eng {
 
 struct BackendConfig {
-    int windowWidth = 450;
-    int windowHeight = 800;
-    std::string title = "brindlewick";
+    std::string title = "Brindlewick";
+    // Where the window stood last time; none: a first window that fits the display.
+    std::optional<WindowPlace> place;
+    // A PNG the window shows as its icon; "" for none.
+    std::string iconFile;
 };
 
 class Backend {
@@ -28,6 +32,8 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     // True when time is virtual (headless).
     virtual bool isVirtualTime() const = 0;
+    // Where the window stands now, to be remembered; none without a window.
+    virtual std::optional<WindowPlace> windowPlace() const { return std::nullopt; }
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend();

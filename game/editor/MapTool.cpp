@@ -107,10 +107,7 @@ void MapTool::onEnter() {
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), self());
 }
 
-eng::Rect MapTool::boardArea() const {
-    if (auto area = UIManager::getInstance()->mapToolBoardArea.lock()) return area->getBoundingBox();
-    return eng::Rect();
-}
+eng::Rect MapTool::boardArea() const { return UIManager::getInstance()->mapToolBoardBox(); }
 
 int32_t MapTool::pinAt(const eng::Vec2& p) const {
     for (size_t i = 0; i < pins.size(); ++i) {
@@ -346,8 +343,7 @@ void MapTool::randomBtn(eng::Node*) {
 }
 
 void MapTool::createBgBtn(eng::Node*) {
-    if (auto area = UIManager::getInstance()->mapToolBoardArea.lock())
-        area->setOpacity(iscreateBgRect ? 0 : kBoardAreaOpacity);
+    UIManager::getInstance()->setMapToolBoardOpacity(iscreateBgRect ? 0 : kBoardAreaOpacity);
     iscreateBgRect = !iscreateBgRect;
 }
 

@@ -69,7 +69,7 @@ void MapTool::loadBtn(eng::Node*) {
     GameManager* gm = GameManager::getInstance();
     UIManager* ui = UIManager::getInstance();
     unschedule(kPreviewKey);
-    if (auto icon = ui->mapToolHintIcon.lock()) icon->setPosition(0, 0);
+    ui->placeMapToolHintIcon(eng::Vec2(0, 0));
     ui->offHintIcon();
     answer.reset();
     mapArray.reset();
@@ -111,9 +111,7 @@ void MapTool::savePopUp_answerBtn(eng::Node*) {
     if (busy || !saved) return;
     UIManager* ui = UIManager::getInstance();
     answerPoint = 0;
-    if (auto icon = ui->mapToolHintIcon.lock()) {
-        if (auto at = pinPosition(answerStartPin)) icon->setPosition(*at);
-    }
+    if (auto at = pinPosition(answerStartPin)) ui->placeMapToolHintIcon(*at);
     ui->onHintIcon();
     schedule([this](float dt) { anwerAction(dt); }, kPreviewSeconds, kPreviewKey);
 }
@@ -130,7 +128,7 @@ void MapTool::anwerAction(float) {
         return;
     }
     unschedule(kPreviewKey);
-    if (auto icon = ui->mapToolHintIcon.lock()) icon->setPosition(0, 0);
+    ui->placeMapToolHintIcon(eng::Vec2(0, 0));
     ui->offHintIcon();
     busy = 0;
 }

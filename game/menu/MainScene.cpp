@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "game/board/GameManager.h"
@@ -28,27 +29,14 @@ constexpr float kMoreGamesFadeSeconds = 0.3f;
 constexpr float kScrollThreshold = 150.0f;
 constexpr float kListViewY = 170.0f;
 constexpr float kListViewHeight = 760.0f;
+// One row of stage buttons: what an arrow past the list's edge scrolls it by.
+constexpr float kStageRowHeight = 160.0f;
 constexpr int kChallengeFirstLow = 10;
 constexpr int kChallengeFirstHigh = 31;
 const char* const kSidePanelWait = "sidePopUpCloseWait";
 
 void buttonSound() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
-void pauseNode(const std::weak_ptr<eng::Node>& n) {
-    if (auto node = n.lock()) node->pause();
-}
-
-void resumeNode(const std::weak_ptr<eng::Node>& n) {
-    if (auto node = n.lock()) node->resume();
-}
-
-std::weak_ptr<eng::Node> listNode() { return UIManager::getInstance()->stageList.lock(); }
-std::weak_ptr<eng::Node> menuNode() { return UIManager::getInstance()->mainMenu.lock(); }
-
-void storeListPosition() {
-    UIManager* ui = UIManager::getInstance();
-    if (auto list = ui->stageList.lock()) ui->stageListPosition = list->getInnerContainerPosition();
-}
 }  // namespace
 
 std::shared_ptr<eng::Scene> MainScene::createScene() { return app::sceneWithScaledLayer<MainScene>(); }
@@ -68,7 +56,7 @@ bool MainScene::init() {
 
     SpriteManager::getInstance()->mainSceneLoadSprite();
     ui->mainUIinit();
-    if (auto label = ui->mainGoldLabel.lock()) label->setString(std::to_string(player->gold));
+    ui->changeMainGoldLabel();
 
     std::time_t now = eng::Clock::nowSeconds();
     std::tm local{};
@@ -100,6 +88,27 @@ void MainScene::onEnter() {
     touch->swallowTouches = true;
     eng::EventDispatcher::getInstance().addTouchListener(touch, shared_from_this());
     eng::EventDispatcher::getInstance().addKeyListener(eng::keyListenerFor(weak), shared_from_this());
+    // Keyboard play: the arrows move between the stage buttons the list shows now.
+    eng::KeyNavigator::getInstance().setTargets(
+        shared_from_this(),
+        [weak] {
+            std::vector<eng::Rect> shown;
+            auto scene = weak.lock();
+            if (!scene || scene->popupState != kNoPopup) return shown;
+            UIManager* ui = UIManager::getInstance();
+            auto list = ui->stageList.lock();
+            if (!list) return shown;
+            const float listY = list->getInnerContainerPosition().y;
+            for (const auto& button : ui->stageButtons) {
+                auto face = button.getSprite();
+                if (!face) continue;
+                const float shownY = face->getPositionY() + listY;
+                if (shownY < 0 || shownY >= kListViewHeight) continue;
+                shown.push_back(eng::KeyNavigator::worldBox(*face));
+            }
+            return shown;
+        },
+        eng::KeyScroll{eng::Rect(0, kListViewY, 720, kListViewHeight), kStageRowHeight});
 }
 
 void MainScene::openRewardPopUp(int amount) {
@@ -125,53 +134,31 @@ void MainScene::closeSidePanels() {
 }
 
 void MainScene::sidePopUpCloseWait(float) {
-    resumeNode(menuNode());
-    resumeNode(listNode());
-    if (auto d = UIManager::getInstance()->dimmer.lock()) d->setOpacity(0);
+    UIManager::getInstance()->holdMainMenu(false);
+    UIManager::getInstance()->holdStageList(false);
+    UIManager::getInstance()->hideMainDimmer();
     sidePanelOpen = false;
 }
 
 void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, const eng::Touch& touch) {
     if (popupState != kNoPopup) return;
     UIManager* ui = UIManager::getInstance();
-    auto list = ui->stageList.lock();
-    if (!list) return;
-    float listY = list->getInnerContainerPosition().y;
-    // The touch in the list content's coordinates.
-    auto inContent = [listY](const eng::Vec2& p) { return eng::Vec2(p.x, p.y - listY - kListViewY); };
-    auto selectedHit = [&](const eng::Vec2& p) {
-        if (selectedStage < 0 || selectedStage >= static_cast<int>(ui->stageButtons.size())) return false;
-        auto face = ui->stageButtons[static_cast<size_t>(selectedStage)].getSprite();
-        return face && face->getBoundingBox().containsPoint(inContent(p));
-    };
-    auto release = [&] {
-        if (selectedStage >= 0 && selectedStage < static_cast<int>(ui->stageButtons.size())) {
-            ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(false);
-        }
-    };
-
+    if (!ui->hasStageList()) return;
     switch (kind) {
         case eng::ScrollView::TouchEventType::BEGAN: {
             if (selectedStage != kNone) return;
-            eng::Vec2 p = inContent(touch.getLocation());
-            for (size_t i = 0; i < ui->stageButtons.size(); ++i) {
-                auto face = ui->stageButtons[i].getSprite();
-                if (!face) continue;
-                float shownY = face->getPositionY() + listY;
-                if (shownY < 0 || shownY >= kListViewHeight) continue;
-                if (face->getBoundingBox().containsPoint(p)) {
-                    selectedStage = static_cast<int32_t>(i);
-                    ui->stageButtons[i].changeColor(true);
-                    break;
-                }
+            int hit = ui->stageAt(touch.getLocation());
+            if (hit != kNone) {
+                selectedStage = hit;
+                ui->highlightStage(hit, true);
             }
             break;
         }
         case eng::ScrollView::TouchEventType::MOVED: {
             if (selectedStage == kNone) return;
-            release();
-            if (selectedHit(touch.getLocation())) {
-                ui->stageButtons[static_cast<size_t>(selectedStage)].changeColor(true);
+            ui->highlightStage(selectedStage, false);
+            if (ui->isOnStage(selectedStage, touch.getLocation())) {
+                ui->highlightStage(selectedStage, true);
             } else {
                 selectedStage = kNone;
             }
@@ -179,17 +166,17 @@ void MainScene::onScrollTouch(eng::Node*, eng::ScrollView::TouchEventType kind, 
         }
         case eng::ScrollView::TouchEventType::ENDED: {
             if (selectedStage == kNone) return;
-            release();
+            ui->highlightStage(selectedStage, false);
             int chosen = selectedStage;
             bool tap = touch.getStartLocation().distance(touch.getLocation()) <= kScrollThreshold;
-            bool onButton = selectedHit(touch.getLocation());
+            bool onButton = ui->isOnStage(selectedStage, touch.getLocation());
             selectedStage = kNone;
             if (tap && onButton) gotoGameScene(chosen + 1);
             break;
         }
         case eng::ScrollView::TouchEventType::CANCELED: {
             if (selectedStage == kNone) return;
-            release();
+            ui->highlightStage(selectedStage, false);
             selectedStage = kNone;
             break;
         }
@@ -205,7 +192,7 @@ void MainScene::gotoGameScene(int stage) {
     }
     gm->gameMode = GameManager::kStageMode;
     gm->stageNumber = stage;
-    storeListPosition();
+    UIManager::getInstance()->storeStageListPosition();
     buttonSound();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
@@ -221,7 +208,7 @@ void MainScene::gotoMiniGameScene(eng::Node*) {
     }
     gm->gameMode = GameManager::kChallengeMode;
     gm->stageNumber = stage;
-    storeListPosition();
+    UIManager::getInstance()->storeStageListPosition();
     eng::Director::getInstance().replaceScene(flow::makeScene(flow::SceneId::Play));
 }
 
@@ -239,7 +226,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         if (sidePanelOpen) return;
         gm->showAdmob(false, true);
         ui->openMainExitPopUp();
-        pauseNode(listNode());
+        UIManager::getInstance()->holdStageList(true);
         popupState = kTopPopup;
     } else if (popupState == kPanelOpen) {
         if (sidePanelOpen) {
@@ -250,11 +237,11 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
             // The daily gift is the other popup of this state; leaving it up with the state at 0 would
             // strand it on screen.
             ui->closeMainEveryDayPopUp();
-            if (auto root = ui->optionRoot.lock()) root->setOpacity(0);
+            ui->hideMainOptionPanel();
             popupState = kNoPopup;
         }
     } else if (popupState == kTopPopup) {
-        bool rewardOpen = ui->rewardPopUp && ui->rewardPopUp->getParent() != nullptr;
+        bool rewardOpen = ui->isMainRewardPopUpOpen();
         if (sidePanelOpen || rewardOpen) {
             ui->closeMainRewardPopUp();
             popupState = sidePanelOpen ? 1 : rewardReturnState;
@@ -262,7 +249,7 @@ void MainScene::onKeyPressed(eng::KeyCode key) {
         } else {
             gm->showAdmob(false, false);
             ui->closeMainExitPopUp();
-            resumeNode(listNode());
+            UIManager::getInstance()->holdStageList(false);
             popupState = kNoPopup;
         }
     }
@@ -274,7 +261,7 @@ void MainScene::exitBtn(bool confirmed) {
         if (popupState != kNoPopup) return;
         GameManager::getInstance()->showAdmob(false, true);
         UIManager::getInstance()->openMainExitPopUp();
-        pauseNode(listNode());
+        UIManager::getInstance()->holdStageList(true);
         popupState = kTopPopup;
         return;
     }
@@ -296,7 +283,7 @@ void MainScene::closeExitBtn(eng::Node*) {
     buttonSound();
     GameManager::getInstance()->showAdmob(false, false);
     UIManager::getInstance()->closeMainExitPopUp();
-    resumeNode(listNode());
+    UIManager::getInstance()->holdStageList(false);
     popupState = kNoPopup;
 }
 
@@ -318,8 +305,8 @@ void MainScene::cashBtn(int index) {
 void MainScene::gameCenterBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
-    pauseNode(menuNode());
-    pauseNode(listNode());
+    UIManager::getInstance()->holdMainMenu(true);
+    UIManager::getInstance()->holdStageList(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainGameCenterPopUp();
     sidePanelOpen = true;
@@ -328,8 +315,8 @@ void MainScene::gameCenterBtn(eng::Node*) {
 void MainScene::optionBtn(eng::Node*) {
     buttonSound();
     if (popupState != kNoPopup) return;
-    pauseNode(menuNode());
-    pauseNode(listNode());
+    UIManager::getInstance()->holdMainMenu(true);
+    UIManager::getInstance()->holdStageList(true);
     popupState = kPanelOpen;
     UIManager::getInstance()->openMainOptionPopUp();
     sidePanelOpen = true;
@@ -339,12 +326,11 @@ void MainScene::adMobRewardBtn(eng::Node*) {
     if (popupState != kNoPopup) return;
     buttonSound();
     PlayerInfo* player = PlayerInfo::getInstance();
-    auto button = UIManager::getInstance()->rewardAdButton.lock();
-    if (player->rewardAdReady && button && button->getColor() == eng::Color3B::WHITE) {
+    UIManager* ui = UIManager::getInstance();
+    if (player->rewardAdReady && ui->isMainRewardAdBtnOn()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
-        button->setEnabled(false);
-        button->setColor(eng::Color3B::GRAY);
+        ui->useMainRewardAdBtn();
         eng::log("REWARD ADMOB - MAIN");
     } else {
         eng::log("NOPE REWARD ADMOB - MAIN");
@@ -401,7 +387,7 @@ void MainScene::effectBtn(eng::Node*) {
 void MainScene::socialBtn(eng::Node*) {
     if (popupState != kPanelOpen) return;
     buttonSound();
-    bool odd = UIManager::getInstance()->socialCount % 2 != 0;
+    bool odd = UIManager::getInstance()->getSocialCount() % 2 != 0;
     Adapter::getInstance()->send(odd ? OPEN_SOCIAL_PAGE : OPEN_VIDEO_CHANNEL);
 }
 

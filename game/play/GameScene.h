@@ -9,11 +9,12 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "game/board/BoardView.h"
 #include "game/board/GameManager.h"
 #include "game/board/Line.h"
 #include "game/board/Pin.h"
 #include "game/puzzle/board.h"
-#include "game/puzzle/stroke.h"
+#include "game/puzzle/round.h"
 #include "game/ui/SceneControls.h"
 
 class GameScene : public eng::Layer, public InGameControls {
@@ -129,12 +130,14 @@ public:
     int32_t maxRound = kNone;
     std::shared_ptr<puzzle::PinPairTable> mapArray;
     float roundEndDelay = 0.0f;
-    std::deque<Pin> pins;
+    // Draws the round; the scene's pins and lines are the view's.
+    BoardView board;
+    std::deque<Pin>& pins = board.pins;
     int32_t pinCount = kNone;
     int32_t strokeStartPin = kNone;
     int32_t currentPin = kNone;
     int32_t hintStartPin = kNone;
-    std::deque<Line> lines;
+    std::deque<Line>& lines = board.lines;
     int32_t lineCount = kNone;
     Line guideLine;
     bool hintActive = false;
@@ -153,8 +156,10 @@ public:
     int32_t miniGold = 0;
     int32_t goOnCount = 0;
     std::deque<std::pair<float, float>> lineStack;
-    // The rules of the stroke on the current board; the fields above show it.
-    puzzle::Stroke stroke;
+    // The stroke and the hint walk on the current board. The stroke's fields above (start and
+    // current pin, the line stack, the lines' pass counts, the hint counters but hintCount) only
+    // show it: sync() writes them.
+    puzzle::Round round;
     int32_t afterAdAction = kNone;
     bool inPlay = false;
     int32_t popupState = kPopupNone;
@@ -163,8 +168,9 @@ private:
     bool init();
     std::shared_ptr<GameScene> self();
     bool isPin(int pin) const { return pin >= 0 && pin < static_cast<int>(pins.size()); }
-    // A line that may still be passed from `from` to `to`, or -999.
-    int openLineIndex(int from, int to);
+    // One pass from the head to `pin` by the round's rules, shown and heard; false when the rules
+    // refuse it (nothing changes).
+    bool passTo(int pin);
     void hideGuideLine();
     void stopTouching();
     void hideAllPinSelections();
@@ -175,9 +181,9 @@ private:
     // Pauses or resumes the arrows, the scene's own schedules and the hint icon.
     void freezeBoard();
     void thawBoard();
-    // Copies the stroke model into what the scene shows: the lines' pass counts, the stack of
-    // pin pairs, the start pin, the head and the locked steps.
-    void showStroke();
+    // Writes the round into what the scene shows (the stroke's fields, the hint counters) and has
+    // the board view draw it: pass counts, line order, the head pin's selection.
+    void sync();
     // A head pin with no line left to pass on an unfinished board: undo and reset pulse and the
     // head shakes, until the stroke changes. Drawing only.
     void updateDeadEndCue();

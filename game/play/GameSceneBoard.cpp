@@ -1,6 +1,7 @@
 // The play scene's set-up, its listeners, and loading, drawing and taking down a board.
 #include <algorithm>
 
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
@@ -16,9 +17,7 @@
 namespace {
 constexpr eng::Color3B kGuideTint{255, 186, 74};
 constexpr int kTopBandZ = 5;
-constexpr int kLineZ = 2;
 constexpr int kGuideLineZ = 3;
-constexpr int kPinZ = 5;
 constexpr int kMovingRectZ = 8;
 // Below everything else of the scene, so every button and popup is asked first.
 constexpr int kInputNodeZ = -1000;
@@ -62,7 +61,7 @@ bool GameScene::init() {
 
     afterAdAction = kNone;
     lineCount = kNone;
-    pinCount = strokeStartPin = currentPin = hintStartPin = kNone;
+    pinCount = hintStartPin = kNone;
     gameMode = stageNumber = maxRound = kNone;
     roundNumber = 1;
     hintCount = 0;
@@ -133,6 +132,17 @@ void GameScene::onEnter() {
 
     keyListener = eng::keyListenerFor(weak);
     eng::EventDispatcher::getInstance().addKeyListener(keyListener, inputNode);
+
+    // Keyboard play: the arrows move between the pins; a popup's buttons are reached by Tab.
+    eng::KeyNavigator::getInstance().setTargets(inputNode, [weak] {
+        std::vector<eng::Rect> boxes;
+        auto scene = weak.lock();
+        if (!scene || scene->playState != kPlaying) return boxes;
+        for (const Pin& pin : scene->pins) {
+            if (pin.sprite) boxes.push_back(eng::KeyNavigator::worldBox(*pin.sprite));
+        }
+        return boxes;
+    });
 }
 
 void GameScene::onExit() {
@@ -153,7 +163,6 @@ void GameScene::setStageInfo(int stage, int round) {
 
     playState = kPlaying;
     hintActive = false;
-    hintShowCount = hintRevealed = hintLocked = 0;
     touching = false;
 
     StageMap record = gm->getMapPackge(fileName);
@@ -167,9 +176,9 @@ void GameScene::setStageInfo(int stage, int round) {
 
     auto records = Line::records(lines);
     clearIconsOfPins(records);
-    stroke = puzzle::Stroke(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()));
-    stroke.setAnswer(hintStartPin, answer);
-    strokeStartPin = currentPin = kNone;
+    this->round = puzzle::Round(mapArray.get(), std::move(records), static_cast<int32_t>(pins.size()), lineCount,
+                                hintStartPin, answer);
+    sync();
 }
 
 void GameScene::clearIconsOfPins(const std::vector<puzzle::LineRecord>& records) {
@@ -187,12 +196,7 @@ void GameScene::clearIconsOfPins(const std::vector<puzzle::LineRecord>& records)
 }
 
 void GameScene::drawMap() {
-    auto layer = self();
-    for (auto& l : lines) l.draw(layer, kLineZ);
-    for (auto& p : pins) {
-        if (p.sprite) addChild(p.sprite, kPinZ);
-        if (p.selectAnimation) addChild(p.selectAnimation, kPinZ);
-    }
+    board.build(self());
     changeLayer();
     inPlay = true;
     popupState = kPopupNone;
@@ -219,36 +223,15 @@ void GameScene::drawMap() {
 }
 
 void GameScene::changeLayer() {
-    for (auto& l : lines)
-        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
-    for (auto& l : lines)
-        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
-    for (auto& pair : lineStack) {
-        int index = getLineIndex(static_cast<int>(pair.first), static_cast<int>(pair.second));
-        if (index == kNone) {
-            eng::log("< ERROR_CODE >GameScene::changeLayer");
-            return;
-        }
-        auto& l = lines[static_cast<size_t>(index)];
-        if (l.baseSprite) reorderChild(l.baseSprite, kLineZ);
-        if (l.overlaySprite) reorderChild(l.overlaySprite, kLineZ);
-    }
+    if (!board.restack(round.stroke)) eng::log("< ERROR_CODE >GameScene::changeLayer");
 }
 
 void GameScene::removeMap() {
     stopDeadEndCue();
-    auto layer = self();
-    for (auto& l : lines) l.removeSprite(layer);
-    lines.clear();
-    for (auto& p : pins) {
-        if (p.sprite) removeChild(p.sprite, true);
-        if (p.selectAnimation) removeChild(p.selectAnimation, true);
-        if (p.clearAnimation) removeChild(p.clearAnimation, true);
-    }
-    pins.clear();
+    board.remove();
     answer.clear();
-    stroke = puzzle::Stroke();
-    lineStack.clear();
+    round = puzzle::Round();
+    sync();
 }
 
 void GameScene::startArrows() {
@@ -256,9 +239,8 @@ void GameScene::startArrows() {
 }
 
 void GameScene::placeHintIcon() {
-    auto icon = UIManager::getInstance()->inGame.hintIcon.lock();
     // An unreadable map leaves no pin to rest on; the icon then stays where it was.
-    if (icon && isPin(hintStartPin)) icon->setPosition(pins[static_cast<size_t>(hintStartPin)].position);
+    if (isPin(hintStartPin)) UIManager::getInstance()->placeHintIcon(pins[static_cast<size_t>(hintStartPin)].position);
 }
 
 void GameScene::showHintPrice() {

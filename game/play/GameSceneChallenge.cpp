@@ -12,7 +12,6 @@ namespace {
 constexpr int kClockSeconds = 90;
 constexpr float kFullBar = 490.0f;
 constexpr float kBarPerSecond = 5.4444447f;
-constexpr float kBarHeight = 48.0f;
 // A continue leaves 61 ticks on the clock.
 constexpr int kTimeAfterContinue = 29;
 constexpr int kMaxPriceIndex = 8;
@@ -22,8 +21,7 @@ void GameScene::miniGameModeTimer(float) {
     if (gameMode != kChallengeMode) return;
     if (miniTime < kClockSeconds && playState == kPlaying) miniTime += 1;
     float w = kFullBar - kBarPerSecond * static_cast<float>(miniTime);
-    if (auto bar = UIManager::getInstance()->inGame.timerBar.lock())
-        bar->setTextureRect(eng::Rect(0, 0, w > 0 ? w : 0, kBarHeight));
+    UIManager::getInstance()->setTimerBar(w > 0 ? w : 0);
     if (miniTime >= kClockSeconds && playState == kPlaying) miniEnd();
 }
 

@@ -1,5 +1,6 @@
 // The bought hint (the stored answer walked by the hint icon), undo and reset.
 #include <algorithm>
+#include <optional>
 
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
@@ -16,11 +17,15 @@ constexpr size_t kHintAchievementSlot = 8;
 
 void GameScene::resetLinesMoveingCount() {
     if (playState != kPlaying) return;
-    stroke.clear();
-    showStroke();
+    round.stroke.clear();
+    sync();
 }
 
-void GameScene::removeLineStack() { lineStack.clear(); }
+// The stack and the pass counts are one state in the round, so emptying the stack clears the stroke.
+void GameScene::removeLineStack() {
+    round.stroke.clear();
+    sync();
+}
 
 void GameScene::hintBtn(eng::Node*) {
     if (playState != kPlaying) return;
@@ -49,16 +54,13 @@ void GameScene::hintBtn(eng::Node*) {
     if (player->signIn) player->updateAchievement(player->achievements[kHintAchievementSlot].id);
     showHintPrice();
     hintActive = true;
-    hintShowCount = 0;
+    round.hint.shown = 0;
 
-    hideAllPinSelections();
-    bool shown = stroke.showHint(hintRevealed);
-    showStroke();
+    bool shown = round.stroke.showHint(round.hint.revealed);
+    sync();
     if (hintRevealed >= 1) {
         if (!shown) return;
-        changePinColor();
-        changeLayer();
-        if (stroke.isClear()) {
+        if (round.stroke.isClear()) {
             hideGuideLine();
             mapClear();
         }
@@ -71,15 +73,13 @@ void GameScene::hintBtn(eng::Node*) {
 
 void GameScene::hintAction(float) {
     auto* ui = UIManager::getInstance();
-    bool more = hintShowCount < kStepsPerHint && hintActive && hintRevealed < lineCount &&
-                hintRevealed < static_cast<int>(answer.size()) && isPin(answer[static_cast<size_t>(hintRevealed)]);
-    if (more) {
-        int from = hintRevealed == 0 ? hintStartPin : answer[static_cast<size_t>(hintRevealed - 1)];
-        eng::Vec2 to = pins[static_cast<size_t>(answer[static_cast<size_t>(hintRevealed)])].position;
-        if (isPin(from)) ui->addHintTrail(pins[static_cast<size_t>(from)].position, to);
+    auto step = hintActive ? round.nextHintStep(kStepsPerHint) : std::nullopt;
+    if (step && isPin(step->to)) {
+        eng::Vec2 to = pins[static_cast<size_t>(step->to)].position;
+        if (isPin(step->from)) ui->addHintTrail(pins[static_cast<size_t>(step->from)].position, to);
         ui->actionHintIcon(to);
-        hintShowCount += 1;
-        hintRevealed += 1;
+        round.advanceHint();
+        sync();
         return;
     }
     ui->offHintIcon();
@@ -93,19 +93,7 @@ void GameScene::undoBtn(eng::Node*) {
     stopTouching();
     stopDeadEndCue();
 
-    switch (stroke.undo()) {
-        case puzzle::UndoResult::NoPass:
-            showStroke();
-            hideAllPinSelections();
-            return;
-        case puzzle::UndoResult::Locked:
-            return;
-        case puzzle::UndoResult::Undone:
-            break;
-    }
-    showStroke();
-    changeLayer();
-    changePinColor();
+    if (round.stroke.undo() != puzzle::UndoResult::Locked) sync();
 }
 
 void GameScene::resetBtn(eng::Node*) {
@@ -114,15 +102,6 @@ void GameScene::resetBtn(eng::Node*) {
     stopTouching();
     stopDeadEndCue();
 
-    hideAllPinSelections();
-    bool shown = stroke.reset();
-    showStroke();
-    if (hintLocked >= 1) {
-        if (shown) {
-            changePinColor();
-            changeLayer();
-        }
-        return;
-    }
-    changeLayer();
+    round.stroke.reset();
+    sync();
 }

@@ -17,33 +17,28 @@ constexpr int kProducts = 6;
 
 void click() { SoundManager::getInstance()->onEffect(SoundManager::kClickEffect); }
 
-void showResumeMenu(int popupState) {
-    auto& ui = UIManager::getInstance()->inGame;
-    auto menu = popupState == GameScene::kPopupResult ? ui.resultMenu.lock()
-                : popupState == GameScene::kPopupGoOn ? ui.goOnMenu.lock()
-                                                      : nullptr;
-    if (menu) menu->resume();
+// The buttons of the result or go-on popup under the one that opened over it.
+void holdPopupMenu(int popupState, bool held) {
+    auto* ui = UIManager::getInstance();
+    if (popupState == GameScene::kPopupResult) ui->holdResultMenu(held);
+    if (popupState == GameScene::kPopupGoOn) ui->holdGoOnMenu(held);
 }
 
-void holdPopupMenu(int popupState) {
-    auto& ui = UIManager::getInstance()->inGame;
-    auto menu = popupState == GameScene::kPopupResult ? ui.resultMenu.lock()
-                : popupState == GameScene::kPopupGoOn ? ui.goOnMenu.lock()
-                                                      : nullptr;
-    if (menu) menu->pause();
-}
+void showResumeMenu(int popupState) { holdPopupMenu(popupState, false); }
+
+void holdPopupMenu(int popupState) { holdPopupMenu(popupState, true); }
 }  // namespace
 
 void GameScene::freezeBoard() {
     for (auto& l : lines) l.pauseAction();
     eng::Layer::pause();
-    if (auto icon = UIManager::getInstance()->inGame.hintIcon.lock()) icon->eng::Node::pause();
+    UIManager::getInstance()->holdHintIcon(true);
 }
 
 void GameScene::thawBoard() {
     for (auto& l : lines) l.resumeAction();
     eng::Layer::resume();
-    if (auto icon = UIManager::getInstance()->inGame.hintIcon.lock()) icon->eng::Node::resume();
+    UIManager::getInstance()->holdHintIcon(false);
 }
 
 void GameScene::pauseGame() {
@@ -153,9 +148,7 @@ bool GameScene::reviewOrAdGate(int action, bool allowReview) {
     return false;
 }
 
-void GameScene::setStageListPosition() {
-    UIManager::getInstance()->stageListPosition.y = UIManager::stageRowListY(stageNumber);
-}
+void GameScene::setStageListPosition() { UIManager::getInstance()->rememberStageRow(stageNumber); }
 
 void GameScene::gotoMainMenu() {
     if (gameMode == kStageMode) setStageListPosition();
@@ -248,8 +241,7 @@ void GameScene::rewardBtn(eng::Node*) {
     click();
     auto* player = PlayerInfo::getInstance();
     auto* ui = UIManager::getInstance();
-    auto button = ui->inGame.rewardBtn.lock();
-    if (player->rewardAdReady && button && button->getColor() == eng::Color3B::WHITE) {
+    if (player->rewardAdReady && ui->isInGameRewardBtnOn()) {
         Adapter::getInstance()->send(SHOW_REWARDED_AD);
         player->rewardAdReady = false;
         ui->inGameRewardBtnOff();

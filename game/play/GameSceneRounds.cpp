@@ -34,14 +34,13 @@ constexpr ScoreAchievement kScoreAchievements[] = {{5, 4}, {10, 5}, {20, 6}, {30
 
 void GameScene::mapClear() {
     popupState = kPopupCleared;
-    stroke.finish();
-    showStroke();
-    hideAllPinSelections();
+    round.stroke.finish();
+    sync();
     playState = kStopped;
 
     auto* ui = UIManager::getInstance();
     ui->offHintIcon();
-    if (auto icon = ui->inGame.hintIcon.lock()) icon->stopAllActions();
+    ui->stopHintIcon();
     unschedule("hintAction");
 
     if (gameMode == kChallengeMode) unschedule("miniGameModeTimer");

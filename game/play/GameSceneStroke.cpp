@@ -14,8 +14,6 @@ constexpr float kDirectionTolerance = 5.0f;
 constexpr float kBoardWidth = 720.0f;
 // Above this the heads-up display takes the screen.
 constexpr float kBoardTop = 1150.0f;
-// Matches the finished line of the tutorial's pictures.
-constexpr eng::Color3B kPassedTint{0x7A, 0xE8, 0x96};
 // The dead-end shake: a few quick steps either side of the pin, then back on its place.
 constexpr float kShakeReach = 14.0f;
 constexpr float kShakeStepSeconds = 0.06f;
@@ -37,42 +35,36 @@ bool outsideDropLimits(eng::Vec2 p) { return p.x < 0 || p.x > kBoardWidth || p.y
 
 int GameScene::getLineIndex(int from, int to) {
     if (from == kNone || playState != kPlaying) return kNone;
-    return stroke.lineIndex(from, to);
+    return round.stroke.lineIndex(from, to);
 }
 
-int GameScene::openLineIndex(int from, int to) {
-    if (playState != kPlaying) return kNone;
-    return stroke.openLineIndex(from, to);
+bool GameScene::passTo(int pin) {
+    // The rules hold no stroke while the scene is stopped or a popup is open.
+    if (playState != kPlaying || round.stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) return false;
+    sync();
+    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
+    return true;
 }
 
 void GameScene::checkAddLine(int pin) {
-    if (getLineIndex(head(), pin) == kNone || stroke.tryPass(head(), pin) != puzzle::PassResult::Passed) {
-        eng::log("< ERROR_CODE >GameScene::checkAddLine");
-        return;
-    }
-    showStroke();
-    changeLayer();
-    changePinColor();
-    SoundManager::getInstance()->onEffect(SoundManager::kPassEffect);
+    if (!passTo(pin)) eng::log("< ERROR_CODE >GameScene::checkAddLine");
 }
 
-void GameScene::showStroke() {
-    for (size_t i = 0; i < lines.size() && static_cast<int32_t>(i) < stroke.lineCount(); ++i) {
-        int32_t used = stroke.passesUsed(static_cast<int32_t>(i));
-        if (lines[i].passCount == used) continue;
-        lines[i].setMovingCount(used);
-        // A finished line is filled with a bright colour of its own (the finished picture is near white).
-        lines[i].setUpSpriteColor(lines[i].completed ? kPassedTint : eng::Color3B::WHITE);
-    }
+void GameScene::sync() {
+    const puzzle::Stroke& stroke = round.stroke;
     lineStack.clear();
     for (const auto& p : stroke.stack()) lineStack.emplace_back(static_cast<float>(p.from), static_cast<float>(p.to));
     strokeStartPin = stroke.startPin();
     currentPin = stroke.currentPin();
     hintLocked = stroke.lockedSteps();
+    hintShowCount = round.hint.shown;
+    hintRevealed = round.hint.revealed;
+    if (!board.sync(round)) eng::log("< ERROR_CODE >GameScene::changeLayer");
     updateDeadEndCue();
 }
 
 void GameScene::updateDeadEndCue() {
+    const puzzle::Stroke& stroke = round.stroke;
     bool stuck = stroke.currentPin() != kNone && !stroke.isClear() && !stroke.canPassFromHead();
     if (stuck && deadEndCue && deadEndPin == stroke.currentPin()) return;
     stopDeadEndCue();
@@ -110,21 +102,9 @@ void GameScene::stopDeadEndCue() {
     deadEndPin = kNone;
 }
 
-void GameScene::changePinColor() {
-    int target = head();
-    for (size_t i = 0; i < pins.size(); ++i) {
-        auto& anim = pins[i].selectAnimation;
-        if (!anim) continue;
-        bool isTarget = static_cast<int>(i) == target;
-        if (isTarget && anim->getOpacity() == 0) anim->setOpacity(255);
-        if (!isTarget && anim->getOpacity() != 0) anim->setOpacity(0);
-    }
-}
+void GameScene::changePinColor() { board.showHead(head()); }
 
-void GameScene::hideAllPinSelections() {
-    for (auto& p : pins)
-        if (p.selectAnimation) p.selectAnimation->setOpacity(0);
-}
+void GameScene::hideAllPinSelections() { board.hideSelections(); }
 
 void GameScene::hideGuideLine() { guideLine.upSpriteOff(); }
 
@@ -135,7 +115,7 @@ void GameScene::stopTouching() {
 }
 
 bool GameScene::isStageClear() {
-    if (!stroke.isClear()) return false;
+    if (!round.stroke.isClear()) return false;
     hideGuideLine();
     return true;
 }
@@ -149,25 +129,19 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
         if (strokeStartPin == kNone && currentPin == kNone) {
-            stroke.chooseStart(i);
-            showStroke();
-            changePinColor();
+            round.stroke.chooseStart(i);
+            sync();
             return true;
         }
         if (currentPin == kNone) {
-            if (openLineIndex(strokeStartPin, i) != kNone) {
-                checkAddLine(i);
-                return true;
-            }
+            if (passTo(i)) return true;
             // Tapping the start pin (or a pin it has no open line to) takes the choice back.
-            stroke.dropStart();
-            showStroke();
-            hideAllPinSelections();
+            round.stroke.dropStart();
+            sync();
             touching = false;
             return false;
         }
-        if (openLineIndex(currentPin, i) == kNone) return true;
-        checkAddLine(i);
+        if (!passTo(i)) return true;
         if (isStageClear()) {
             mapClear();
             return false;
@@ -186,9 +160,8 @@ bool GameScene::onTouchBegan(eng::Touch& touch) {
     }
     if (nearest == kNone) return true;
     eng::log("DIST : %f", static_cast<double>(nearestDistance));
-    stroke.chooseStart(nearest);
-    showStroke();
-    changePinColor();
+    round.stroke.chooseStart(nearest);
+    sync();
     return true;
 }
 
@@ -215,9 +188,7 @@ bool GameScene::touchMovedCheckPin(eng::Vec2 p) {
     for (size_t n = 0; n < pins.size(); ++n) {
         int i = static_cast<int>(n);
         if (!pins[n].sprite || !pins[n].sprite->getBoundingBox().containsPoint(p)) continue;
-        if (i == head()) continue;
-        if (openLineIndex(head(), i) == kNone) continue;
-        checkAddLine(i);
+        if (i == head() || !passTo(i)) continue;
         result = false;
         if (isStageClear()) mapClear();
     }
@@ -246,8 +217,7 @@ bool GameScene::touchMovedCheckLine(eng::Vec2 p) {
         float lineDir = degreesOf(l.startPoint, l.endPoint);
         bool match = angleBetween(finger, lineDir) < kDirectionTolerance;
         if (l.twoWay && !match) match = angleBetween(finger, lineDir + 180.0f) < kDirectionTolerance;
-        if (match && stroke.passesLeft(index) > 0) {
-            checkAddLine(other);
+        if (match && passTo(other)) {
             result = false;
             if (isStageClear()) mapClear();
         }

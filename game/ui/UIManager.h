@@ -93,6 +93,27 @@ public:
     // True while the main menu is registered and is the scene on screen.
     bool mainOnScreen() const;
 
+    // What the main scene asks of its screen. The stage list's buttons by index (stage - 1): the
+    // one shown in the list's view under a touch (kNone for none), whether a touch is on one, and
+    // its pressed look.
+    bool hasStageList() const { return !stageList.expired(); }
+    int stageAt(eng::Vec2 touch) const;
+    bool isOnStage(int index, eng::Vec2 touch) const;
+    void highlightStage(int index, bool pressed);
+    // The list comes back where it stands now.
+    void storeStageListPosition();
+    // The menu buttons and the stage list stop or go on taking touches.
+    void holdMainMenu(bool held);
+    void holdStageList(bool held);
+    void hideMainDimmer();
+    void hideMainOptionPanel();
+    bool isMainRewardPopUpOpen() const;
+    // The rewarded-advertisement button: lit while an advertisement is ready; used up once pressed.
+    bool isMainRewardAdBtnOn() const;
+    void useMainRewardAdBtn();
+    // Odd while the options panel offers the social page, even for the video channel.
+    int32_t getSocialCount() const { return socialCount; }
+
     std::weak_ptr<eng::ScrollView> stageList;
     std::vector<StageButton> stageButtons;
     std::weak_ptr<eng::Menu> mainMenu;
@@ -135,6 +156,17 @@ public:
     void onHintIcon();
     void offHintIcon();
     void actionHintIcon(eng::Vec2 point);
+    // The play screen's hint icon put on a point, its actions stopped, or held with the board.
+    void placeHintIcon(eng::Vec2 point);
+    void stopHintIcon();
+    void holdHintIcon(bool held);
+    // Whether the result popup's reward button is lit (an advertisement is ready).
+    bool isInGameRewardBtnOn() const;
+    // The challenge clock's bar, `width` of its full 490 units.
+    void setTimerBar(float width);
+    // The result or go-on popup's buttons stop or go on taking touches.
+    void holdResultMenu(bool held);
+    void holdGoOnMenu(bool held);
     // A faint trail on a line the hint walks; it fades when the hint icon is put away.
     void addHintTrail(eng::Vec2 from, eng::Vec2 to);
     void fadeHintTrail();
@@ -186,6 +218,8 @@ public:
     eng::Vec2 stageListPosition{0.0f, 999.0f};
     // The list position that puts the row of a stage at the bottom of the view (logs "ceil = %d").
     static float stageRowListY(int stage);
+    // The stage list comes back with this stage's row at the bottom of the view.
+    void rememberStageRow(int stage);
     InGameUI inGame;
 
     // Editor screen: buttons, number fields, counters, the answer preview's icon and two result popups.
@@ -210,6 +244,11 @@ public:
     void setMapToolRandPopUpText(const std::string& title, const std::string& message);
     // Shows or hides "checking" in the gauge bar while a path check runs.
     void setMapToolChecking(bool on);
+    // The editor's board area: where pins may be placed, and how strongly it is drawn.
+    eng::Rect mapToolBoardBox() const;
+    void setMapToolBoardOpacity(int opacity);
+    // The editor's answer preview icon put on a point.
+    void placeMapToolHintIcon(eng::Vec2 point);
     template <class Scene>
     std::shared_ptr<Scene> getMapTool() const {
         return std::dynamic_pointer_cast<Scene>(mapToolNode.lock());

@@ -309,3 +309,16 @@ void UIManager::setMapToolRandPopUpText(const std::string& title, const std::str
 void UIManager::setMapToolChecking(bool on) {
     if (auto l = mapToolCheckLabel.lock()) l->setVisible(on);
 }
+
+eng::Rect UIManager::mapToolBoardBox() const {
+    auto area = mapToolBoardArea.lock();
+    return area ? area->getBoundingBox() : eng::Rect();
+}
+
+void UIManager::setMapToolBoardOpacity(int opacity) {
+    if (auto area = mapToolBoardArea.lock()) area->setOpacity(static_cast<uint8_t>(opacity));
+}
+
+void UIManager::placeMapToolHintIcon(eng::Vec2 point) {
+    if (auto icon = mapToolHintIcon.lock()) icon->setPosition(point);
+}

@@ -80,7 +80,8 @@ void backgroundScaled(const std::shared_ptr<eng::Node>& n) {
 }
 
 std::shared_ptr<eng::Label> goldLabel() {
-    return playui::countLabel("", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM);
+    return playui::countLabel("", eng::Size(200, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT,
+                              eng::TextVAlignment::BOTTOM);
 }
 
 bool attached(const std::shared_ptr<eng::Node>& popup) { return popup && popup->getParent() != nullptr; }
@@ -280,13 +281,13 @@ void UIManager::createMainShopPopUp() {
     place(board, 360, 600);
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
+    auto prices = playui::priceLabels({player->pids.begin(), player->pids.end()});
     for (int i = 0; i < 6; ++i) {
         auto pack =
             button("main/shop/shop_cash" + std::to_string(i) + ".webp",
                    toScene(weakScene, [i](MainMenuControls& s, eng::Node*) { s.cashBtn(i); }), kLightPressedTint);
         place(pack, -10, 285.0f - 160.0f * static_cast<float>(i));
-        auto price =
-            playui::countLabel(player->pids[static_cast<size_t>(i)], eng::Size(200, 100), playui::kPriceSlotWidth);
+        auto& price = prices[static_cast<size_t>(i)];
         price->setPosition(eng::Vec2(530, 80));
         pack->addChild(price);
         items.push_back(pack);
@@ -612,4 +613,64 @@ void UIManager::closeMainRewardPopUp() {
     if (!mainOnScreen() || !attached(rewardPopUp)) return;
     detach(rewardPopUp);
     if (auto d = dimmer.lock()) mainNode.lock()->reorderChild(d, 0);
+}
+
+void UIManager::rememberStageRow(int stage) { stageListPosition.y = stageRowListY(stage); }
+
+int UIManager::stageAt(eng::Vec2 touch) const {
+    auto list = stageList.lock();
+    if (!list) return puzzle::kNone;
+    const float listY = list->getInnerContainerPosition().y;
+    const eng::Vec2 inContent(touch.x, touch.y - listY - kListViewY);
+    for (size_t i = 0; i < stageButtons.size(); ++i) {
+        auto face = stageButtons[i].getSprite();
+        if (!face) continue;
+        float shownY = face->getPositionY() + listY;
+        if (shownY < 0 || shownY >= kListViewHeight) continue;
+        if (face->getBoundingBox().containsPoint(inContent)) return static_cast<int>(i);
+    }
+    return puzzle::kNone;
+}
+
+bool UIManager::isOnStage(int index, eng::Vec2 touch) const {
+    auto list = stageList.lock();
+    if (!list || index < 0 || index >= static_cast<int>(stageButtons.size())) return false;
+    auto face = stageButtons[static_cast<size_t>(index)].getSprite();
+    const float listY = list->getInnerContainerPosition().y;
+    return face && face->getBoundingBox().containsPoint(eng::Vec2(touch.x, touch.y - listY - kListViewY));
+}
+
+void UIManager::highlightStage(int index, bool pressed) {
+    if (index >= 0 && index < static_cast<int>(stageButtons.size()))
+        stageButtons[static_cast<size_t>(index)].changeColor(pressed);
+}
+
+void UIManager::storeStageListPosition() {
+    if (auto list = stageList.lock()) stageListPosition = list->getInnerContainerPosition();
+}
+
+void UIManager::holdMainMenu(bool held) { playui::hold(mainMenu.lock(), held); }
+
+void UIManager::holdStageList(bool held) { playui::hold(stageList.lock(), held); }
+
+void UIManager::hideMainDimmer() {
+    if (auto d = dimmer.lock()) d->setOpacity(0);
+}
+
+void UIManager::hideMainOptionPanel() {
+    if (auto root = optionRoot.lock()) root->setOpacity(0);
+}
+
+bool UIManager::isMainRewardPopUpOpen() const { return rewardPopUp && rewardPopUp->getParent() != nullptr; }
+
+bool UIManager::isMainRewardAdBtnOn() const {
+    auto button = rewardAdButton.lock();
+    return button && button->getColor() == eng::Color3B::WHITE;
+}
+
+void UIManager::useMainRewardAdBtn() {
+    if (auto button = rewardAdButton.lock()) {
+        button->setEnabled(false);
+        button->setColor(eng::Color3B::GRAY);
+    }
 }

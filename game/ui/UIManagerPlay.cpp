@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Action.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/board/SafeareaManager.h"
@@ -11,6 +12,9 @@
 #include "game/ui/UIPlayParts.h"
 
 namespace {
+
+constexpr float kTimerBarWidth = 490.0f;
+constexpr float kTimerBarHeight = 48.0f;
 
 NumberRowStyle row(int family, float centreX, float halfStep, float step, float y, float scale = 1.0f) {
     NumberRowStyle s;
@@ -85,7 +89,7 @@ void UIManager::inGameUIinit() {
         place(playui::picture("inGame/ui_top_bar_mini.webp"), {310, 1100}, mid, 0, false);
         place(playui::picture("inGame/ingame_top_mini_i_timegage01.webp"), {365, 960}, mid, 0, false);
         auto bar = playui::picture("inGame/ingame_top_mini_timegage00.webp");
-        bar->setTextureRect(eng::Rect(0, 0, 490, 48));
+        bar->setTextureRect(eng::Rect(0, 0, kTimerBarWidth, kTimerBarHeight));
         inGame.timerBar = place(bar, {120, 960}, {0.0f, 0.5f}, kHudZ, false);
         place(playui::picture("inGame/ingame_top_mini__time.webp"), {110, 962}, mid, kHudZ, false);
         place(playui::langPicture("inGame/text_score_"), {360, 1120}, mid, kHudZ, false);
@@ -105,6 +109,10 @@ void UIManager::inGameUIinit() {
     auto resetItem = playui::button(playui::langPath("inGame/ingame_bt_reset_"), playui::kPressedGrey,
                                     playui::handler(weak, &InGameControls::resetBtn));
     resetItem->setPosition(eng::Vec2(555, 75));
+    // The letter keys of keyboard play tap these by name.
+    undoItem->setName(eng::kUndoButton);
+    hintItem->setName(eng::kHintButton);
+    resetItem->setName(eng::kResetButton);
     auto hud = eng::Menu::create({pauseItem, undoItem, hintItem, resetItem});
     hud->setPosition(eng::Vec2(0, -10));
     scene->addChild(hud, kHudZ);
@@ -404,3 +412,34 @@ int32_t UIManager::inGameMode() const {
     auto controls = gameControls.lock();
     return controls ? controls->gameMode : puzzle::kNone;
 }
+
+void UIManager::placeHintIcon(eng::Vec2 point) {
+    if (auto icon = inGame.hintIcon.lock()) icon->setPosition(point);
+}
+
+void UIManager::stopHintIcon() {
+    if (auto icon = inGame.hintIcon.lock()) icon->stopAllActions();
+}
+
+void UIManager::holdHintIcon(bool held) {
+    auto icon = inGame.hintIcon.lock();
+    if (!icon) return;
+    if (held) {
+        icon->eng::Node::pause();
+    } else {
+        icon->eng::Node::resume();
+    }
+}
+
+bool UIManager::isInGameRewardBtnOn() const {
+    auto button = inGame.rewardBtn.lock();
+    return button && button->getColor() == eng::Color3B::WHITE;
+}
+
+void UIManager::setTimerBar(float width) {
+    if (auto bar = inGame.timerBar.lock()) bar->setTextureRect(eng::Rect(0, 0, width, kTimerBarHeight));
+}
+
+void UIManager::holdResultMenu(bool held) { playui::hold(inGame.resultMenu.lock(), held); }
+
+void UIManager::holdGoOnMenu(bool held) { playui::hold(inGame.goOnMenu.lock(), held); }

@@ -41,6 +41,15 @@ namespace playui {
 
 bool playSceneCurrent() { return flow::onScreen(flow::SceneId::Play); }
 
+void hold(const std::shared_ptr<eng::Node>& node, bool held) {
+    if (!node) return;
+    if (held) {
+        node->pause();
+    } else {
+        node->resume();
+    }
+}
+
 std::string langPath(const std::string& base) { return GameManager::getInstance()->getFileLangugeName(0, base); }
 
 std::shared_ptr<eng::Sprite> picture(const std::string& path) {
@@ -62,25 +71,26 @@ std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size
 }
 
 std::shared_ptr<eng::Label> countLabel(const std::string& text, eng::Size box, float fitWidth, eng::TextHAlignment h,
-                                       eng::TextVAlignment v) {
-    auto l = eng::Label::createWithSystemFont("", "", kCountFontSize, box, h, v);
+                                       eng::TextVAlignment v, float size) {
+    auto l = eng::Label::createWithSystemFont(text, "", size, box, h, v);
     l->setBold(true);
     // Whatever still does not fit is drawn only inside the box, never over its neighbours.
     l->setClipToBox(true);
-    // A long store price ("₩38,000") shrinks to its slot instead of spilling out of it. The size is
-    // worked out from the measured width first, so even the longest text the store may send is
-    // rendered about once rather than at every step down.
-    constexpr float kSmallest = 16;
-    float size = kCountFontSize;
-    const float wide = l->lineWidth(text, size);
-    if (wide > fitWidth) size = std::max(kSmallest, size * fitWidth / wide);
-    l->setSystemFontSize(size);
-    l->setString(text);
-    while (size > kSmallest && l->getTexture() && static_cast<float>(l->getTexture()->getPixelsWide()) > fitWidth) {
-        size = std::max(kSmallest, size * 0.92f);
-        l->setSystemFontSize(size);
-    }
+    // A long store price ("₩38,000") or a large gold count shrinks to its place instead of spilling out.
+    l->setFitWidth(fitWidth);
     return l;
+}
+
+std::vector<std::shared_ptr<eng::Label>> priceLabels(const std::vector<std::string>& prices) {
+    std::vector<std::shared_ptr<eng::Label>> out;
+    float size = kPackAmountSize;
+    for (const std::string& p : prices) {
+        out.push_back(countLabel(p, eng::Size(200, 100), kPriceSlotWidth, eng::TextHAlignment::CENTER,
+                                 eng::TextVAlignment::CENTER, kPackAmountSize));
+        size = std::min(size, out.back()->getShownFontSize());
+    }
+    for (auto& l : out) l->setSystemFontSize(size);
+    return out;
 }
 
 std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json, const char* atlas) {
@@ -152,7 +162,8 @@ void UIManager::createInGameGoonPopUp() {
     auto root = frameRoot();
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
     root->addChild(panel);
-    auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
+    auto gold = placed(
+        playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
     root->addChild(gold);
     inGame.goOnGoldLabel = gold;
 
@@ -189,7 +200,8 @@ void UIManager::createInGameResultPopUp() {
     auto root = frameRoot();
 
     auto panel = at(playui::picture("popup/result/result_popup.webp"), 360, 640);
-    auto gold = placed(playui::countLabel("1245", eng::Size(300, 100), 300, eng::TextHAlignment::RIGHT), 75, 1025);
+    auto gold = placed(
+        playui::countLabel("1245", eng::Size(300, 100), playui::kGoldCountWidth, eng::TextHAlignment::RIGHT), 75, 1025);
     inGame.resultGoldLabel = gold;
 
     auto goldBtn = placed(playui::button("popup/result/result_gold.webp", playui::kPressedLight,
@@ -313,21 +325,20 @@ void UIManager::createInGameShopPopUp() {
     auto board = at(playui::picture("main/shop/shop_board.webp"), 360, 600);
     board->addChild(at(playui::langPicture("main/shop/text_shop_"), 120, 1110));
     board->addChild(at(playui::picture("main/shop/shop_gold.webp"), 555, 1110));
-    auto gold = placed(
-        playui::countLabel("123456", eng::Size(200, 100), 200, eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
-        525, 1150);
+    auto gold = placed(playui::countLabel("123456", eng::Size(200, 100), playui::kGoldCountWidth,
+                                          eng::TextHAlignment::RIGHT, eng::TextVAlignment::BOTTOM),
+                       525, 1150);
     board->addChild(gold);
     inGame.shopGoldLabel = gold;
 
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     auto* player = PlayerInfo::getInstance();
+    auto prices = playui::priceLabels({player->pids.begin(), player->pids.end()});
     for (int k = 0; k < 6; ++k) {
         auto product = placed(playui::button("main/shop/shop_cash" + std::to_string(k) + ".webp", playui::kPressedLight,
                                              playui::cashHandler(weak, k)),
                               -10, 285.0f - 160.0f * static_cast<float>(k));
-        product->addChild(placed(
-            playui::countLabel(player->pids[static_cast<size_t>(k)], eng::Size(200, 100), playui::kPriceSlotWidth), 530,
-            80));
+        product->addChild(placed(prices[static_cast<size_t>(k)], 530, 80));
         items.push_back(product);
     }
     items.push_back(placed(playui::button("main/shop/close_bt.webp", playui::kPressedGrey,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -21,6 +22,8 @@ constexpr uint8_t kPressedLight = 190;
 
 // True while the play scene is the one on screen.
 bool playSceneCurrent();
+// Pauses a node (its touches, actions and schedules) or resumes it; nothing for none.
+void hold(const std::shared_ptr<eng::Node>& node, bool held);
 // The path of a picture with words in it, in the player's language.
 std::string langPath(const std::string& base);
 // A sprite of a picture; a picture that is missing gives an empty sprite so layouts stay whole.
@@ -32,14 +35,19 @@ std::shared_ptr<eng::MenuItemSprite> button(const std::string& path, uint8_t pre
 std::shared_ptr<eng::Label> label(const std::string& text, float size, eng::Size box,
                                   eng::TextHAlignment h = eng::TextHAlignment::CENTER,
                                   eng::TextVAlignment v = eng::TextVAlignment::CENTER);
-// Prices and gold counts: bold, at the size of the shop's pack amounts, smaller only where the text
-// would not fit `fitWidth`.
-constexpr float kCountFontSize = 40;
-// The width of the price slot drawn on each pack of the shop, inside its rounded ends.
-constexpr float kPriceSlotWidth = 132;
+// Gold counts: bold, as large as their plates hold, smaller where a large count would not fit
+// `fitWidth` (the room between a plate's coin and its end).
+constexpr float kCountFontSize = 36;
+constexpr float kGoldCountWidth = 120;
 std::shared_ptr<eng::Label> countLabel(const std::string& text, eng::Size box, float fitWidth,
                                        eng::TextHAlignment h = eng::TextHAlignment::CENTER,
-                                       eng::TextVAlignment v = eng::TextVAlignment::CENTER);
+                                       eng::TextVAlignment v = eng::TextVAlignment::CENTER,
+                                       float size = kCountFontSize);
+// The shop's prices: bold, at the size of the pack amounts drawn beside them, all six at the one size
+// at which the widest fits its slot.
+constexpr float kPackAmountSize = 46;
+constexpr float kPriceSlotWidth = 132;  // the price slot on each pack, inside its rounded ends
+std::vector<std::shared_ptr<eng::Label>> priceLabels(const std::vector<std::string>& prices);
 // A skeleton of the game's effects; null (logged by the engine) when its files are missing.
 std::shared_ptr<eng::SkeletonAnimation> skeleton(const char* json = kSkeletonJson, const char* atlas = kSkeletonAtlas);
 

@@ -110,11 +110,15 @@ TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
     bwtest::TempDir dir;
     const std::string data = dir.path + "data/";
     bwtest::writeText(data + "playerInfomation.json", kRecord);
+    // The first copy clears dead writers' temp files once it holds the lock; this one tells when it has.
+    const std::string sentinel = data + ".UserDefault.json.tmp-" + std::to_string(bwtest::deadPid()) + "-9";
+    bwtest::writeText(sentinel, "{");
     const pid_t first = fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
         const std::string exe = std::string(BW_BINARY_DIR) + "desktop/brindlewick";
-        freopen("/dev/null", "w", stderr);
+        // A child that cannot quiet its stderr still runs; only its messages would show.
+        if (!freopen("/dev/null", "w", stderr)) _exit(126);
         execl(exe.c_str(), exe.c_str(), "--headless", "--platform", "quiet", "--writable", data.c_str(), nullptr);
         _exit(127);
     }
@@ -122,6 +126,8 @@ TEST(OutsideInput, ASecondCopyOnOneWritableFolderExitsAndTouchesNothing) {
     const std::string lockFile = data + "brindlewick.lock";
     for (int i = 0; i < 1000 && bwtest::readText(lockFile) != std::to_string(first) + "\n"; ++i) usleep(10000);
     ASSERT_EQ(bwtest::readText(lockFile), std::to_string(first) + "\n");
+    for (int i = 0; i < 1000 && fs::exists(sentinel); ++i) usleep(10000);
+    ASSERT_FALSE(fs::exists(sentinel));
 
     const std::string temp = data + ".playerInfomation.json.tmp-" + std::to_string(bwtest::deadPid()) + "-0";
     bwtest::writeText(temp, "{");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -131,3 +132,52 @@ TEST(SdlRenderer, TurnedQuadsHaveSoftEdgesOfTheRightWidth) {
 }
 
 }  // namespace
+
+// In a window of another shape, the design area keeps its aspect in the middle with black bars
+// beside it, and a kept layer is drawn back into the same box.
+TEST(SdlRenderer, AWindowOfAnotherShapeGetsTheBoardsBoxAndBlackBars) {
+    std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+    eng::Texture white(4, 4, pixels);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    auto red = [&](int x, int y) {
+        return static_cast<const uint8_t*>(surface->pixels)[static_cast<size_t>(y) * surface->pitch + x * 4];
+    };
+    for (bool keep : {true, false}) {
+        for (bool layered : {false, true}) {
+            SCOPED_TRACE(std::string(keep ? "keeping the aspect" : "stretched") + (layered ? ", layered" : ""));
+            eng::SdlRenderer r(sdl, eng::Size(720, 1280));
+            r.setKeepAspect(keep);
+            r.setLayerFormat(layered ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_UNKNOWN);
+            // A frame of grey with a white left half of the design area.
+            r.beginFrame(eng::Color4B(128, 128, 128, 255));
+            const bool inLayer = layered && r.beginLayer(eng::Color4B(128, 128, 128, 255));
+            const eng::Vec2 left[4] = {{0, 0}, {360, 0}, {360, 1280}, {0, 1280}};
+            r.drawSolidQuad(left, eng::Color4B(255, 255, 255, 255));
+            // And a turned white square in the right half, which the software renderer draws itself.
+            const eng::Vec2 turned[4] = {{540, 540}, {640, 640}, {540, 740}, {440, 640}};
+            r.drawTexturedQuad(white, eng::Rect(0, 0, 4, 4), turned, eng::Color4B(255, 255, 255, 255));
+            if (inLayer) r.endLayer();
+            r.endFrame();
+            // The box is 56 x 100 at x = 22: bars at 0..21 and 78..99.
+            if (keep) {
+                EXPECT_EQ(red(64, 50), 255);  // the turned square, at 3/4 of the box's width
+                EXPECT_EQ(red(5, 50), 0);
+                EXPECT_EQ(red(95, 50), 0);
+                EXPECT_EQ(red(24, 50), 255);
+                EXPECT_EQ(red(48, 50), 255);
+                EXPECT_EQ(red(52, 50), 128);
+                EXPECT_EQ(red(76, 50), 128);
+                const SDL_Rect box = r.getBox();
+                EXPECT_EQ(box.x, 22);
+                EXPECT_EQ(box.w, 56);
+            } else {
+                EXPECT_EQ(red(5, 50), 255);
+                EXPECT_EQ(red(95, 50), 128);
+                EXPECT_EQ(red(75, 50), 255);
+            }
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}

@@ -72,11 +72,27 @@ std::string Installed::prefix;
 
 TEST_F(Installed, LaysOutBinariesResourcesAndDesktopFiles) {
     const std::string id = BW_APP_ID;
-    for (const std::string& rel :
-         std::vector<std::string>{"bin/brindlewick", "bin/bw-maps", "share/brindlewick/data", "share/brindlewick/tex",
-                                  "share/brindlewick/fonts/arial.ttf", "share/applications/" + id + ".desktop",
-                                  "share/metainfo/" + id + ".metainfo.xml"})
+    for (const std::string& rel : std::vector<std::string>{
+             "bin/brindlewick", "bin/bw-maps", "share/brindlewick/data", "share/brindlewick/tex",
+             "share/brindlewick/fonts/arial.ttf", "share/applications/" + id + ".desktop",
+             "share/metainfo/" + id + ".metainfo.xml", "share/icons/hicolor/scalable/apps/" + id + ".svg",
+             "share/icons/hicolor/symbolic/apps/" + id + "-symbolic.svg", "share/man/man6/brindlewick.6.gz",
+             "share/man/man1/bw-maps.1.gz", "share/doc/brindlewick/copyright",
+             "share/doc/brindlewick/changelog.Debian.gz", "share/doc/brindlewick-tools/copyright"})
         EXPECT_TRUE(fs::exists(prefix + rel)) << rel;
+    // The faces the game names are the system's files, linked, never copied.
+    for (const char* face : {"arial.ttf", "narrow.ttf"}) {
+        const fs::path link = prefix + "share/brindlewick/fonts/" + face;
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+        std::error_code ec;
+        EXPECT_EQ(fs::canonical(link, ec).string().rfind("/usr/share/fonts/", 0), 0u) << link;
+    }
+    for (const char* svg : {"scalable/apps/", "symbolic/apps/"}) {
+        const std::string text = bwtest::readText(prefix + "share/icons/hicolor/" + svg + id +
+                                                  (std::string(svg) == "symbolic/apps/" ? "-symbolic.svg" : ".svg"));
+        EXPECT_NE(text.find("<svg"), std::string::npos) << svg;
+        EXPECT_NE(text.find("<path"), std::string::npos) << svg;
+    }
     // The resource tree is the build's own, without CMake's files of that folder.
     EXPECT_FALSE(fs::exists(prefix + "share/brindlewick/CMakeFiles"));
     EXPECT_FALSE(fs::exists(prefix + "share/brindlewick/cmake_install.cmake"));
@@ -148,32 +164,132 @@ TEST_F(Installed, DesktopEntryAndMetadataPassTheirValidators) {
     EXPECT_NE(info.find("<id>" + id + "</id>"), std::string::npos);
     EXPECT_NE(info.find(">" + id + ".desktop</launchable>"), std::string::npos);
     EXPECT_NE(info.find("<release version=\"" BW_VERSION "\""), std::string::npos);
+    // Docks match the window (its X11 class and Wayland app id) to the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos) << entry;
+    EXPECT_NE(info.find("<control>keyboard</control>"), std::string::npos);
+    // Without a homepage base there is no address at all: no screenshot, no URL.
+    EXPECT_EQ(info.find("<screenshot"), std::string::npos);
+    EXPECT_EQ(info.find("https://"), std::string::npos);
+    // Every language the game speaks names and sums it up, in the entry and the metadata.
+    for (const char* lang :
+         {"de", "es", "fr", "hi", "id", "it", "ja", "ko", "pt", "ru", "th", "tr", "vi", "zh_CN", "zh_TW"}) {
+        SCOPED_TRACE(lang);
+        for (const char* key : {"Name", "GenericName", "Comment"}) {
+            EXPECT_NE(entry.find("\n" + std::string(key) + "[" + lang + "]="), std::string::npos) << key;
+        }
+        for (const char* tag : {"name", "summary"}) {
+            EXPECT_NE(info.find("<" + std::string(tag) + " xml:lang=\"" + lang + "\">"), std::string::npos) << tag;
+        }
+    }
+}
+
+// With a homepage base, the metadata names it and the gallery's screenshots under it, and still
+// validates.
+TEST_F(Installed, MetadataWithAHomepageListsTheGallerysScreenshots) {
+    const std::string out = dir->path + "with-homepage.metainfo.xml";
+    Shell made = run(std::string(BW_CMAKE_COMMAND) + " -DIN=" + BW_SOURCE_DIR + "desktop/linux/" + BW_APP_ID +
+                         ".metainfo.xml.in -DOUT=" + out + " -DBW_APP_ID=" + BW_APP_ID +
+                         " -DPROJECT_VERSION=" BW_VERSION " -DBW_RELEASE_DATE=2026-12-23" +
+                         " -DBW_HOMEPAGE_URL=https://games.example.org/brindlewick/ -P " + BW_SOURCE_DIR +
+                         "cmake/metainfo.cmake",
+                     dir->path);
+    ASSERT_EQ(made.status, 0) << made.output;
+    Shell meta = run("appstreamcli validate --no-net " + out, dir->path);
+    EXPECT_EQ(meta.status, 0) << meta.output;
+    const std::string info = bwtest::readText(out);
+    EXPECT_NE(info.find("<url type=\"homepage\">https://games.example.org/brindlewick/</url>"), std::string::npos);
+    for (const char* shot : {"menu", "play", "result", "challenge"}) {
+        EXPECT_NE(info.find(">https://games.example.org/brindlewick/screenshots/" + std::string(shot) + ".png<"),
+                  std::string::npos)
+            << shot;
+    }
+    // Anything but an https:// address is refused when the build is configured.
+    Shell refused = run(std::string(BW_CMAKE_COMMAND) + " -DIN=" + BW_SOURCE_DIR + "desktop/linux/" + BW_APP_ID +
+                            ".metainfo.xml.in -DOUT=" + out + ".bad -DBW_HOMEPAGE_URL=http://games.example.org -P " +
+                            BW_SOURCE_DIR + "cmake/metainfo.cmake",
+                        dir->path);
+    EXPECT_NE(refused.status, 0);
+}
+
+// The man page is made from --help: every flag the program knows has its entry.
+TEST_F(Installed, ManPageHasEveryFlagOfHelp) {
+    Shell help = run(prefix + "bin/brindlewick --help", dir->path);
+    ASSERT_EQ(help.status, 0) << help.output;
+    Shell page = run("zcat " + prefix + "share/man/man6/brindlewick.6.gz", dir->path);
+    ASSERT_EQ(page.status, 0) << page.output;
+    EXPECT_NE(page.output.find(".TH BRINDLEWICK 6"), std::string::npos);
+    int flags = 0;
+    for (const std::string& line : bwtest::linesOf(help.output)) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string flag = line.substr(2, line.find_first_of(" ,", 2) - 2);
+        ++flags;
+        // Roff writes each hyphen as \-.
+        std::string escaped;
+        for (char c : flag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.output.find("\\fB" + escaped), std::string::npos) << flag;
+    }
+    EXPECT_GT(flags, 10);
+    // man itself reads it without a complaint.
+    Shell rendered = run("MANWIDTH=80 man --warnings -l " + prefix + "share/man/man6/brindlewick.6.gz", dir->path);
+    EXPECT_EQ(rendered.status, 0) << rendered.output;
+    EXPECT_NE(rendered.output.find("--verbose"), std::string::npos);
 }
 
 #ifdef BW_PACKAGE_TEST
+// The two packages: the game in /usr/games with its fonts as dependencies, the level tool on its own;
+// lintian, when installed, has nothing to say about either.
 TEST(DebianPackage, HoldsTheInstallAndNamesItsDependencies) {
     bwtest::TempDir dir;
     Shell pack = run("cd " + dir.path + " && " + BW_CPACK_COMMAND + " -G DEB --config " + std::string(BW_BINARY_DIR) +
                          "CPackConfig.cmake -B " + dir.path + "out",
                      dir.path);
     ASSERT_EQ(pack.status, 0) << pack.output;
-    std::string deb;
-    for (const auto& e : fs::directory_iterator(dir.path + "out"))
-        if (e.path().extension() == ".deb") deb = e.path().string();
-    ASSERT_FALSE(deb.empty()) << pack.output;
-    Shell list = run("dpkg-deb -c " + deb, dir.path);
-    ASSERT_EQ(list.status, 0) << list.output;
+    const std::string game = dir.path + "out/brindlewick_" BW_VERSION "-1_amd64.deb";
+    const std::string tools = dir.path + "out/brindlewick-tools_" BW_VERSION "-1_amd64.deb";
     const std::string id = BW_APP_ID;
-    for (const std::string& path : std::vector<std::string>{
-             "./usr/bin/brindlewick", "./usr/bin/bw-maps", "./usr/share/brindlewick/data/map_stage1.json",
-             "./usr/share/applications/" + id + ".desktop", "./usr/share/metainfo/" + id + ".metainfo.xml",
-             "./usr/share/icons/hicolor/256x256/apps/" + id + ".png"})
-        EXPECT_NE(list.output.find(" " + path + "\n"), std::string::npos) << path;
-    Shell depends = run("dpkg-deb -f " + deb + " Depends", dir.path);
-    ASSERT_EQ(depends.status, 0) << depends.output;
-    // The libraries found by dpkg-shlibdeps and the fonts the labels open by path.
-    for (const char* pkg :
-         {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libcairo2", "libc6", "fonts-dejavu-core", "fonts-nanum"})
-        EXPECT_NE(depends.output.find(pkg), std::string::npos) << pkg << " in " << depends.output;
+    struct Package {
+        std::string deb;
+        std::vector<std::string> holds, lacks, depends;
+    };
+    const Package packages[] = {
+        {game,
+         {"./usr/games/brindlewick", "./usr/share/brindlewick/data/map_stage1.json",
+          "./usr/share/applications/" + id + ".desktop", "./usr/share/metainfo/" + id + ".metainfo.xml",
+          "./usr/share/icons/hicolor/256x256/apps/" + id + ".png",
+          "./usr/share/icons/hicolor/scalable/apps/" + id + ".svg", "./usr/share/man/man6/brindlewick.6.gz",
+          "./usr/share/doc/brindlewick/copyright", "./usr/share/doc/brindlewick/changelog.Debian.gz"},
+         {"./usr/bin/brindlewick", "./usr/bin/bw-maps"},
+         {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libc6", "fonts-dejavu-core", "fonts-liberation", "fonts-nanum"}},
+        {tools,
+         {"./usr/bin/bw-maps", "./usr/share/man/man1/bw-maps.1.gz", "./usr/share/doc/brindlewick-tools/copyright",
+          "./usr/share/doc/brindlewick-tools/changelog.Debian.gz"},
+         {"./usr/games/brindlewick", "./usr/share/brindlewick/data/map_stage1.json"},
+         {"libcairo2", "libc6"}},
+    };
+    for (const Package& p : packages) {
+        SCOPED_TRACE(p.deb);
+        Shell list = run("dpkg-deb -c " + p.deb, dir.path);
+        ASSERT_EQ(list.status, 0) << list.output;
+        for (const std::string& path : p.holds)
+            EXPECT_NE(list.output.find(" " + path + "\n"), std::string::npos) << path;
+        for (const std::string& path : p.lacks)
+            EXPECT_EQ(list.output.find(" " + path + "\n"), std::string::npos) << path;
+        Shell depends = run("dpkg-deb -f " + p.deb + " Depends", dir.path);
+        ASSERT_EQ(depends.status, 0) << depends.output;
+        for (const std::string& pkg : p.depends)
+            EXPECT_NE(depends.output.find(pkg), std::string::npos) << pkg << " in " << depends.output;
+    }
+    // The faces are links into the font packages, not copies.
+    Shell fonts = run("dpkg-deb -c " + game + " | grep brindlewick/fonts/arial.ttf", dir.path);
+    EXPECT_NE(fonts.output.find("arial.ttf -> ../../fonts/truetype/dejavu/DejaVuSans.ttf"), std::string::npos)
+        << fonts.output;
+
+    if (bwtest::exitStatus("command -v lintian >/dev/null 2>&1") != 0) GTEST_SKIP() << "lintian is not installed";
+    Shell lint = run("lintian " + game + " " + tools, dir.path);
+    std::string complaints;
+    for (const std::string& line : bwtest::linesOf(lint.output)) {
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) complaints += line + "\n";
+    }
+    EXPECT_EQ(complaints, "");
 }
 #endif

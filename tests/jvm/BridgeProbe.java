@@ -9,4 +9,6 @@ public class BridgeProbe {
     public static native void save();
     // Answers of the queries after the bridge class's methods have been made unreachable.
     public static native String queryMissing();
+    // The packages the cross-promotion has been told are installed, joined by '|'.
+    public static native String installedPackages();
 }

@@ -117,6 +117,13 @@ public class BridgeTest {
         JNIManager.receive(20);
         check(BridgeProbe.playerDocument().contains("\"signIn\":false"), "20 signs out");
 
+        // The cross-promotion's entry points: an installed package is noted, missing texts are ignored.
+        com.quovana.plugins.MoreManager.NativeInstallPackage("com.example.one");
+        com.quovana.plugins.MoreManager.NativeInstallPackage(null);
+        checkEq("com.example.one", BridgeProbe.installedPackages(), "the installed package is noted once");
+        com.quovana.plugins.MoreManager.NativeMoreSet(null, null, null, null, null, 0, 0);
+        com.quovana.plugins.MoreManager.NativeMoreSet("NO_SUCH_KEY", "webp", "KR", "own", "fifth", 1, 0);
+
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
             System.exit(1);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "android/JniPlatformChannel.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/Adapter.h"
 #include "game/platform/AndroidManager.h"
 #include "game/player/PlayerInfo.h"
@@ -73,6 +74,12 @@ JNIEXPORT jstring JNICALL Java_BridgeProbe_queryMissing(JNIEnv* env, jclass) {
     Adapter::getInstance()->send(30);
     std::string r = queries();
     eng::setPlatformChannel(std::make_shared<eng::JniPlatformChannel>(eng::getJavaVM()));
+    return answer(env, r);
+}
+
+JNIEXPORT jstring JNICALL Java_BridgeProbe_installedPackages(JNIEnv* env, jclass) {
+    std::string r;
+    for (const auto& p : MoreManager::getInstance()->installed) r += (r.empty() ? "" : "|") + p;
     return answer(env, r);
 }
 

@@ -2,7 +2,7 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/classes ${OUT}/writable)
 execute_process(COMMAND ${JAVAC} -d ${OUT}/classes ${SRC}/BridgeTest.java ${SRC}/BridgeProbe.java
-                        ${SRC}/com/quovana/utils/JNIManager.java
+                        ${SRC}/com/quovana/utils/JNIManager.java ${SRC}/com/quovana/plugins/MoreManager.java
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "javac failed")

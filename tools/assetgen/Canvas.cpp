@@ -124,22 +124,20 @@ std::vector<WordFit> gFits;
 
 // The faces of a language's pictures in the game's look, and the tag Pango picks letter forms by
 // (Han characters differ between Japanese, simplified and traditional Chinese). Pango falls back
-// letter by letter, so a script's own face stands right after the Latin one: a kana face of another
-// script would otherwise draw 今日のプレゼント in two designs. Comfortaa's lower-case Cyrillic reads as
-// Latin (и as u, д as g), so Russian takes the rounded Korean face, whose Cyrillic is upright.
+// letter by letter, so the script's own face comes first: it then draws a whole word, its digits and
+// marks too, where a kana face of another script drew 今日のプレゼント in two designs. Comfortaa's
+// lower-case Cyrillic reads as Latin (и as u, д as g), so Russian takes the rounded Korean face,
+// whose Cyrillic is upright. Words in Latin letters alone keep the game's face.
 struct ScriptFonts {
     const char* lang;
     const char* families;
     const char* tag;
 };
 constexpr ScriptFonts kScriptFonts[] = {
-    {"ja", "Comfortaa, Noto Sans CJK JP", "ja"},
-    {"zhs", "Comfortaa, Noto Sans CJK SC", "zh-cn"},
-    {"zht", "Comfortaa, Noto Sans CJK TC", "zh-tw"},
-    {"ko", "Comfortaa, NanumSquareRound", "ko"},
-    {"ru", "NanumSquareRound", "ru"},
-    {"th", "Comfortaa, Waree", "th"},
-    {"hi", "Comfortaa, Lohit Devanagari", "hi"},
+    {"ja", "Noto Sans CJK JP, Comfortaa", "ja"},     {"zhs", "Noto Sans CJK SC, Comfortaa", "zh-cn"},
+    {"zht", "Noto Sans CJK TC, Comfortaa", "zh-tw"}, {"ko", "NanumSquareRound, Comfortaa", "ko"},
+    {"ru", "NanumSquareRound, Comfortaa", "ru"},     {"th", "Waree, Comfortaa", "th"},
+    {"hi", "Lohit Devanagari, Comfortaa", "hi"},
 };
 
 const ScriptFonts* scriptFonts(const std::string& lang) {
@@ -172,12 +170,23 @@ std::vector<WordFit> takeWordFits() {
 
 namespace {
 
+bool latinOnly(const std::string& s) {
+    // Every byte below U+0250 in UTF-8: ASCII, or a lead byte 0xC2 to 0xC9 with its continuation.
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80 || (c & 0xC0) == 0x80) continue;
+        if (c > 0xC9) return false;
+    }
+    return true;
+}
+
 PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const TextStyle& st, double wrapW) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_new();
     std::string families = st.family;
     if (const ScriptFonts* f = scriptFonts(tWordsLang)) {
-        if (families == kGameFamilies) families = f->families;
+        // A word in Latin letters only (the title) keeps the game's face in every language.
+        if (families == kGameFamilies && !latinOnly(s)) families = f->families;
         pango_context_set_language(pango_layout_get_context(layout), pango_language_from_string(f->tag));
         pango_layout_context_changed(layout);
     }
@@ -193,6 +202,36 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, const Te
     }
     pango_layout_set_text(layout, s.c_str(), -1);
     return layout;
+}
+
+// How many faces draw one word (a run of the text without spaces) at the most.
+int facesPerWord(PangoLayout* layout, const std::string& s) {
+    std::vector<std::string> faceAt(s.size());
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+        std::string family = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
+        pango_font_description_free(d);
+        for (int i = run->item->offset; i < run->item->offset + run->item->length; ++i)
+            faceAt[static_cast<size_t>(i)] = family;
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    int most = s.empty() ? 0 : 1;
+    std::vector<std::string> inWord;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        bool gap = i == s.size() || s[i] == ' ' || s[i] == '\n';
+        if (gap) {
+            std::sort(inWord.begin(), inWord.end());
+            int n = static_cast<int>(std::unique(inWord.begin(), inWord.end()) - inWord.begin());
+            most = std::max(most, n);
+            inWord.clear();
+        } else if (!faceAt[i].empty()) {
+            inWord.push_back(faceAt[i]);
+        }
+    }
+    return most;
 }
 
 double drawText(cairo_t* cr, const std::string& s, double x, double cy, double maxW, double maxH, const TextStyle& st,
@@ -219,8 +258,8 @@ double drawText(cairo_t* cr, const std::string& s, double x, double cy, double m
                 // how large a word reads.
                 PangoRectangle lineInk;
                 pango_layout_line_get_pixel_extents(pango_layout_get_line_readonly(layout, 0), &lineInk, nullptr);
-                gFits.push_back(
-                    {tWordsPicture, tWordsDrawn++, s, size, st.size, static_cast<double>(-lineInk.y), fits});
+                gFits.push_back({tWordsPicture, tWordsDrawn++, s, size, st.size, static_cast<double>(-lineInk.y), fits,
+                                 facesPerWord(layout, s)});
             }
             break;
         }

@@ -73,6 +73,7 @@ struct WordFit {
     double wanted = 0;     // the style's size
     double inkHeight = 0;  // how far the letters rise over the first baseline, in pixels
     bool fits = false;     // inside its box at the size drawn
+    int faces = 1;         // the most faces any one word of it is drawn in
 };
 // Every word drawn in a language picture so far (all threads), then forgets them.
 std::vector<WordFit> takeWordFits();

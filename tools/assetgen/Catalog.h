@@ -40,6 +40,8 @@ void addOtherPictures(Catalog& out);
 void addSkeletons(Catalog& out, std::vector<TextFile>& files);
 // The program's icon at each size, as dir + "<size>.png" (for the desktop menus, not the game).
 void addAppIcons(Catalog& out, const std::string& dir, const std::vector<int>& sizes);
+// The same icon as DIR/scalable.svg, and DIR/symbolic.svg in one colour for symbolic themes.
+bool writeAppIconSvgs(const std::string& dir);
 
 // The sample content server's more-games pictures, as dir + "<name>.png", with `games` game icons.
 void addSampleContent(Catalog& out, const std::string& dir, int games);

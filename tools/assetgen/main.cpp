@@ -61,7 +61,8 @@ void usage(FILE* f) {
                  "usage: bw-assetgen [--out DIR] [--icons DIR] [--contact-sheet FILE.png] [--contact-sheets DIR]\n"
                  "                   [--check-words] [--list]\n"
                  "  --out DIR               write the pictures, skeletons and sounds under DIR\n"
-                 "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512)\n"
+                 "  --icons DIR             write the program's icon as DIR/<size>.png (48 to 512), DIR/scalable.svg\n"
+                 "                          and DIR/symbolic.svg\n"
                  "  --sample-content DIR    write the sample content server's more-games pictures as DIR/<name>.png\n"
                  "  --sample-games N        how many game icons those are (16 unless told)\n"
                  "  --contact-sheet FILE    draw every picture, labelled with its path, into one PNG\n"
@@ -168,6 +169,11 @@ bool wordsFitTheirPictures(const std::vector<WordFit>& fits) {
     for (const WordFit& f : fits) {
         auto it = latin.find({pictureBase(f.picture), f.order});
         double wanted = it == latin.end() ? 0 : it->second * kLatinHeightShare;
+        if (f.faces > 1) {
+            std::fprintf(stderr, "bw-assetgen: \"%s\" in %s mixes %d faces in one word\n", f.words.c_str(),
+                         f.picture.c_str(), f.faces);
+            ok = false;
+        }
         if (f.fits && f.inkHeight >= wanted) continue;
         if (!f.fits)
             std::fprintf(stderr, "bw-assetgen: \"%s\" in %s does not fit (%.1f of %.1f)\n", f.words.c_str(),
@@ -288,6 +294,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bw-assetgen: cannot make %s\n", p.path.c_str());
                 extraOk = false;
             }
+        }
+        if (!iconDir.empty() && !writeAppIconSvgs(iconDir)) {
+            std::fprintf(stderr, "bw-assetgen: cannot make the SVG icons in %s\n", iconDir.c_str());
+            extraOk = false;
         }
         if (!extraOk) return 1;
         if (outDir.empty() && sheetPath.empty() && sheetsDir.empty() && !checkWords) return 0;

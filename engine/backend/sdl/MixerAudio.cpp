@@ -87,7 +87,7 @@ public:
     // keeps the same order whenever the opener finished.
     void settle() override {
         if (opener.joinable()) opener.join();
-        for (const std::string& line : pendingLog) log("%s", line.c_str());
+        for (const std::string& line : pendingLog) warn("%s", line.c_str());
         pendingLog.clear();
     }
 
@@ -208,7 +208,7 @@ private:
         if (tOnOpener) {
             pendingLog.push_back(std::move(line));
         } else {
-            log("%s", line.c_str());
+            warn("%s", line.c_str());
         }
     }
 

@@ -1,17 +1,23 @@
-// A real window: GPU rendering where available, mouse as touch, Escape as back, real time.
+// A real window: GPU rendering where available, mouse as touch, Escape as back, keyboard play,
+// fullscreen, the game's box of the window with bars around it, real time.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/FrameRecord.h"
+#include "engine/KeyNav.h"
 #include "engine/Log.h"
+#include "engine/WindowPlace.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -21,6 +27,7 @@ namespace {
 class SdlView : public GLView {
 public:
     SdlView(const std::string& name, SDL_Window* w) : GLView(name), window(w) {
+        setKeepAspect(true);
         int pw = 0, ph = 0;
         SDL_GetWindowSize(window, &pw, &ph);
         frameSize = Size(static_cast<float>(pw), static_cast<float>(ph));
@@ -57,6 +64,49 @@ KeyCode mapKey(SDL_Keycode k) {
     }
     if (k == SDLK_KP_0) return KeyCode::KEY_0;
     return KeyCode::NONE;
+}
+
+// The keys of keyboard play; false for any other.
+bool playKeyOf(SDL_Keycode k, PlayKey& out) {
+    static constexpr std::pair<SDL_Keycode, PlayKey> kKeys[] = {
+        {SDLK_LEFT, PlayKey::LEFT},
+        {SDLK_RIGHT, PlayKey::RIGHT},
+        {SDLK_UP, PlayKey::UP},
+        {SDLK_DOWN, PlayKey::DOWN},
+        {SDLK_SPACE, PlayKey::SPACE},
+        {SDLK_RETURN, PlayKey::ENTER},
+        {SDLK_KP_ENTER, PlayKey::ENTER},
+        {SDLK_TAB, PlayKey::TAB},
+        {SDLK_u, PlayKey::U},
+        {SDLK_r, PlayKey::R},
+        {SDLK_h, PlayKey::H},
+        {SDLK_z, PlayKey::Z},
+    };
+    for (const auto& [sym, key] : kKeys) {
+        if (sym == k) {
+            out = key;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The usable area of the display a place lies on (its centre), or of the first display.
+Rect usableBoundsFor(const std::optional<WindowPlace>& place) {
+    SDL_Rect r{0, 0, 0, 0};
+    const int displays = SDL_GetNumVideoDisplays();
+    int chosen = 0;
+    if (place) {
+        const SDL_Point mid{place->x + place->width / 2, place->y + place->height / 2};
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&mid, &b)) chosen = i;
+        }
+    }
+    if (SDL_GetDisplayUsableBounds(chosen, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(chosen, &r) != 0 || r.w <= 0 || r.h <= 0) r = SDL_Rect{0, 0, 450, 800};
+    }
+    return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h));
 }
 
 // A machine with a GPU has a DRM device node; without one, GL is a software rasterizer.
@@ -111,12 +161,17 @@ public:
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && std::strcmp(driver, "software") == 0) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-        window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
-                                  config.windowHeight, flags);
+        const Rect usable = usableBoundsFor(config.place);
+        const Size design(720, 1280);
+        place = config.place ? fitWindowPlace(*config.place, usable) : firstWindowPlace(usable, design);
+        window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!window) {
             log("SDL: cannot open a window: %s", SDL_GetError());
             return nullptr;
         }
+        SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+        setIcon();
+        if (config.place && config.place->fullscreen) setFullscreen(true);
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer) {
@@ -133,6 +188,7 @@ public:
                 mode.refresh_rate);
         }
         renderer = std::make_unique<SdlRenderer>(sdlRenderer, Size(720, 1280));
+        renderer->setKeepAspect(true);
         renderer->setReleasePixelsAfterUpload(true);
         renderer->setLayerFormat(SDL_GetWindowPixelFormat(window));
         last = std::chrono::steady_clock::now();
@@ -157,16 +213,27 @@ public:
                         e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
                         Director::getInstance().invalidateFrame();
                     }
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED && inBackground) redrawStopped = true;
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         app.applicationScreenSizeChanged(e.window.data1, e.window.data2);
-                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        app.applicationDidEnterBackground();
-                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                        app.applicationWillEnterForeground();
+                        notePlace();
+                    } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                        notePlace();
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        // Another window in front is the desktop's background: the clocks stop.
+                        toBackground(app, true);
+                        // Keys held now are released where this window never hears of it.
+                        swallowed.clear();
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        const bool minimized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+                        if (!minimized) toBackground(app, false);
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                        KeyNavigator::getInstance().hideCursor();
                         mouseDown = true;
                         dispatcher.touchBegan(0, toDesign(e.button.x, e.button.y));
                     }
@@ -185,7 +252,12 @@ public:
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
+                    // Fingers come in fractions of the window: to its pixels, then through the game's box.
                     Vec2 p(e.tfinger.x * 720.0f, 1280.0f - e.tfinger.y * 1280.0f);
+                    if (view) {
+                        const Size& frame = view->getFrameSize();
+                        p = view->convertToDesign(Vec2(e.tfinger.x * frame.width, e.tfinger.y * frame.height));
+                    }
                     int id = static_cast<int>(e.tfinger.fingerId) + 1;
                     if (e.type == SDL_FINGERDOWN)
                         dispatcher.touchBegan(id, p);
@@ -195,13 +267,36 @@ public:
                         dispatcher.touchEnded(id, p);
                     break;
                 }
-                case SDL_KEYDOWN:
+                case SDL_KEYDOWN: {
+                    const SDL_Keycode sym = e.key.keysym.sym;
+                    const Uint16 mod = e.key.keysym.mod;
+                    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+                    if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
+                        if (!e.key.repeat) setFullscreen(!fullscreen);
+                        swallowed.push_back(sym);
+                        break;
+                    }
+                    PlayKey play;
+                    const bool moves = sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN;
+                    if ((!e.key.repeat || moves) && playKeyOf(sym, play) &&
+                        KeyNavigator::getInstance().handle(play,
+                                                           KeyMods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0})) {
+                        swallowed.push_back(sym);
+                        break;
+                    }
                     if (!e.key.repeat) {
-                        KeyCode k = mapKey(e.key.keysym.sym);
+                        KeyCode k = mapKey(sym);
                         if (k != KeyCode::NONE) dispatcher.keyPressed(k);
                     }
                     break;
+                }
                 case SDL_KEYUP: {
+                    // A key keyboard play or fullscreen took does not reach the game on release either.
+                    auto taken = std::find(swallowed.begin(), swallowed.end(), e.key.keysym.sym);
+                    if (taken != swallowed.end()) {
+                        swallowed.erase(taken);
+                        break;
+                    }
                     KeyCode k = mapKey(e.key.keysym.sym);
                     if (k != KeyCode::NONE) dispatcher.keyReleased(k);
                     break;
@@ -224,6 +319,12 @@ public:
         // A start time given on the command line then moves on with real time.
         if (Clock::isVirtual()) Clock::advance(dt);
         bool drew = false;
+        if (!director.isAnimating() && redrawStopped && renderer) {
+            // Stopped in the background, an exposed window gets its last frame again, not a blank.
+            redrawStopped = false;
+            director.invalidateFrame();
+            if (director.drawIfChanged(*renderer)) SDL_RenderPresent(sdlRenderer);
+        }
         if (director.isAnimating()) {
             director.update(static_cast<float>(dt));
             // An unchanged frame is neither drawn nor presented: the window keeps showing the last one.
@@ -264,18 +365,17 @@ public:
     // The window's pictures live only in its renderer, so the frame is drawn there and read back.
     bool screenshot(const std::string& path) override {
         if (!renderer) return false;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) return false;
         FrameRecord frame;
         Director::getInstance().draw(frame);
         frame.replay(*renderer);
-        bool ok =
-            SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+        // The game's box only, not the bars.
+        const SDL_Rect box = renderer->getBox();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return false;
+        bool ok = SDL_RenderReadPixels(sdlRenderer, &box, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
         SDL_RenderPresent(sdlRenderer);
         // Written at the design size whatever the window's, as a headless run writes it.
-        if (ok && (w != 720 || h != 1280)) {
+        if (ok && (box.w != 720 || box.h != 1280)) {
             SDL_Surface* design = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
             ok = design && SDL_SoftStretchLinear(surface, nullptr, design, nullptr) == 0;
             SDL_FreeSurface(surface);
@@ -286,9 +386,60 @@ public:
         return ok;
     }
     bool isVirtualTime() const override { return false; }
+    std::optional<WindowPlace> windowPlace() const override {
+        if (!window) return std::nullopt;
+        WindowPlace p = place;
+        p.fullscreen = fullscreen;
+        return p;
+    }
 
 private:
+    void setIcon() {
+        if (config.iconFile.empty()) return;
+        SDL_Surface* icon = IMG_Load(config.iconFile.c_str());
+        if (!icon) {
+            log("SDL: no window icon %s: %s", config.iconFile.c_str(), IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    void setFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log("SDL: cannot change fullscreen: %s", SDL_GetError());
+            return;
+        }
+        fullscreen = on;
+        Director::getInstance().invalidateFrame();
+    }
+
+    // The windowed place, kept while the window is neither fullscreen nor maximised, for next time.
+    void notePlace() {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if (fullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.width, &place.height);
+    }
+
+    void toBackground(Application& app, bool on) {
+        if (on == inBackground) return;
+        inBackground = on;
+        if (on) {
+            app.applicationDidEnterBackground();
+        } else {
+            app.applicationWillEnterForeground();
+            Director::getInstance().invalidateFrame();
+        }
+    }
+
     BackendConfig config;
+    WindowPlace place;
+    bool fullscreen = false;
+    bool inBackground = false;
+    bool redrawStopped = false;
+    // Keys whose press was taken before the game saw it.
+    std::vector<SDL_Keycode> swallowed;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> renderer;

@@ -15,6 +15,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ViewFit.h"
 
 namespace eng {
 
@@ -148,8 +149,8 @@ std::uint64_t SdlRenderer::liveTextureBytes() {
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
-    return SDL_FPoint{p.x * static_cast<float>(outW) / design.width,
-                      static_cast<float>(outH) - p.y * static_cast<float>(outH) / design.height};
+    return SDL_FPoint{static_cast<float>(offX) + p.x * static_cast<float>(outW) / design.width,
+                      static_cast<float>(offY + outH) - p.y * static_cast<float>(outH) / design.height};
 }
 
 SdlRenderer::Upload* SdlRenderer::textureFor(Texture& t) {
@@ -192,7 +193,8 @@ bool SdlRenderer::isOpaque(Texture& t) {
 bool SdlRenderer::onScreen(const SDL_FPoint p[4]) const {
     float x0, x1, y0, y1;
     bounds(p, x0, x1, y0, y1);
-    float left = 0, top = 0, right = static_cast<float>(outW), bottom = static_cast<float>(outH);
+    float left = static_cast<float>(offX), top = static_cast<float>(offY);
+    float right = left + static_cast<float>(outW), bottom = top + static_cast<float>(outH);
     if (clipPx) {
         left = std::max(left, static_cast<float>(clipPx->x));
         top = std::max(top, static_cast<float>(clipPx->y));
@@ -210,11 +212,35 @@ void SdlRenderer::setDrawBlend(SDL_BlendMode mode) {
 }
 
 void SdlRenderer::beginFrame(Color4B c) {
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    int fullW = 0, fullH = 0;
+    SDL_GetRendererOutputSize(renderer, &fullW, &fullH);
+    outW = fullW;
+    outH = fullH;
+    boxX = boxY = 0;
+    if (keepAspect) {
+        const Rect box = fitAspect(Size(static_cast<float>(fullW), static_cast<float>(fullH)), design);
+        boxX = static_cast<int>(box.origin.x);
+        boxY = static_cast<int>(box.origin.y);
+        outW = static_cast<int>(box.size.width);
+        outH = static_cast<int>(box.size.height);
+    }
+    offX = boxX;
+    offY = boxY;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
+    const bool bars = outW != fullW || outH != fullH;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
+    if (bars) {
+        const SDL_Rect box = getBox();
+        setDrawBlend(SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &box);
+    } else {
+        SDL_RenderClear(renderer);
+    }
 }
 
 bool SdlRenderer::beginLayer(Color4B c) {
@@ -233,6 +259,7 @@ bool SdlRenderer::beginLayer(Color4B c) {
         SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
     }
     if (SDL_SetRenderTarget(renderer, layer) != 0) return false;
+    offX = offY = 0;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -242,15 +269,19 @@ bool SdlRenderer::beginLayer(Color4B c) {
 
 void SdlRenderer::endLayer() {
     SDL_SetRenderTarget(renderer, nullptr);
+    offX = boxX;
+    offY = boxY;
     SDL_RenderSetClipRect(renderer, nullptr);
     clipPx.reset();
     layerDrawn = true;
-    SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+    const SDL_Rect box = getBox();
+    SDL_RenderCopy(renderer, layer, nullptr, &box);
 }
 
 bool SdlRenderer::drawLayer() {
     if (!layer || !layerDrawn || layerW != outW || layerH != outH) return false;
-    if (SDL_RenderCopy(renderer, layer, nullptr, nullptr) != 0) return false;
+    const SDL_Rect box = getBox();
+    if (SDL_RenderCopy(renderer, layer, nullptr, &box) != 0) return false;
     ++layerReuses;
     return true;
 }
@@ -395,7 +426,8 @@ void SdlRenderer::drawTurnedSoftware(SDL_Texture* tex, int texW, int texH, const
     bounds(p, x0, x1, y0, y1);
     int left = static_cast<int>(std::floor(x0 - 1)), right = static_cast<int>(std::ceil(x1 + 1));
     int top = static_cast<int>(std::floor(y0 - 1)), bottom = static_cast<int>(std::ceil(y1 + 1));
-    int clipL = 0, clipT = 0, clipR = outW, clipB = outH;
+    // Within the box the design area is drawn in (the window, or a layer at its own origin).
+    int clipL = offX, clipT = offY, clipR = offX + outW, clipB = offY + outH;
     if (clipPx) {
         clipL = std::max(clipL, clipPx->x);
         clipT = std::max(clipT, clipPx->y);

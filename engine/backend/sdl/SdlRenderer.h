@@ -43,6 +43,11 @@ public:
     // Lets the renderer keep a layer, in the output's pixel format (blends rounded for another format
     // could come out a shade apart in the software renderer). Not set: no layer.
     void setLayerFormat(std::uint32_t pixelFormat) { layerFormat = pixelFormat; }
+    // Draws the design area into the largest box of its aspect in the output, black bars around it,
+    // instead of stretching it over the whole output.
+    void setKeepAspect(bool on) { keepAspect = on; }
+    // The box the design area was last drawn into, in output pixels.
+    SDL_Rect getBox() const { return SDL_Rect{boxX, boxY, outW, outH}; }
     // Frames that showed a layer kept from an earlier frame.
     std::uint64_t getLayerReuses() const { return layerReuses; }
 
@@ -71,8 +76,12 @@ private:
     // The SDL renderer's textures die with it; it must be destroyed after this object.
     std::uint64_t generation;
     Size design;
+    // The box's size and, on the window itself, its corner (a layer is drawn at its own origin).
     int outW = 720;
     int outH = 1280;
+    int boxX = 0, boxY = 0;
+    int offX = 0, offY = 0;
+    bool keepAspect = false;
     bool releaseAfterUpload = false;
     bool skipHidden = true;
     // The clip in output pixels while one is set.
