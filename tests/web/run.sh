@@ -20,4 +20,4 @@ if [ -n "$site" ]; then
     [ -f "$site/index.html" ] || missing "no web build in $site (run scripts/web-build --out $site)"
     export BW_WEB_SITE="$site"
 fi
-cd "$here" && exec node --test --test-reporter=spec "$test_file"
+cd "$here" && exec node --test "$test_file"
