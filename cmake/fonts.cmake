@@ -1,6 +1,6 @@
 # The faces the game names by resource path (fonts/arial.ttf, fonts/narrow.ttf) are the Debian font
-# packages' own files: the resource tree holds links to them, never copies. The host's files, also
-# in the browser build, whose find root is its libraries' prefix.
+# packages' own files: the resource tree holds links to them, never copies.
+# (The machine's own files, in the browser build too: NO_CMAKE_FIND_ROOT_PATH.)
 find_file(BW_SANS_FONT NAMES DejaVuSans.ttf
     PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF /usr/share/fonts
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)

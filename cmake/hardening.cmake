@@ -1,8 +1,8 @@
 # Debian's hardening flags from dpkg-buildflags (fortified functions, stack protector, read-only
-# relocations bound at start), for builds that are not sanitizer or fuzz builds, nor the browser build
-# (a WebAssembly module has no such loader, and its libc no stack protector).
+# relocations bound at start), for builds that are not sanitizer or fuzz builds.
 find_program(BW_DPKG_BUILDFLAGS dpkg-buildflags)
 option(BW_HARDEN "Add Debian's hardening flags (dpkg-buildflags) to every compile and link" ON)
+# Not for the browser build: WebAssembly has no relocations to protect, and its linker takes no -z.
 if(BW_HARDEN AND BW_DPKG_BUILDFLAGS AND NOT BW_SANITIZE AND NOT BW_FUZZ AND NOT EMSCRIPTEN)
     set(BW_HARDENING_FLAGS "")
     foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

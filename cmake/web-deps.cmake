@@ -10,10 +10,11 @@ endif()
 
 # A new prefix (the libraries' versions or recipe changed): forget what was found in the old one.
 if(DEFINED BW_WEB_DEPS_USED AND NOT BW_WEB_DEPS_USED STREQUAL BW_WEB_DEPS)
+    set(old "${BW_WEB_DEPS_USED}")
     get_cmake_property(cached CACHE_VARIABLES)
     foreach(v IN LISTS cached)
-        string(FIND "${${v}}" "${BW_WEB_DEPS_USED}" at)
-        if(at GREATER_EQUAL 0 OR v MATCHES "^__pkg_config_checked_")
+        string(FIND "${${v}}" "${old}" at)
+        if(NOT v STREQUAL "BW_WEB_DEPS_USED" AND (at GREATER_EQUAL 0 OR v MATCHES "^__pkg_config_checked_"))
             unset(${v} CACHE)
         endif()
     endforeach()

@@ -76,8 +76,6 @@ WebSession::WebSession(const WebOptions& o) {
     // frames a second where WebGL drops to 30 on a busy screen; ?renderer=gl asks for WebGL.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderer == "gl" ? "opengles2" : "software");
     eng::BackendConfig config;
-    // The page re-fits the canvas to its box at once; this is only the first size.
-    config.place = eng::WindowPlace{0, 0, 450, 800, false};
     engineBackend = eng::makeSdlBackend(config);
     eng::Backend* b = engineBackend.get();
     // Real time: a job's result comes when it is done, at a later frame.

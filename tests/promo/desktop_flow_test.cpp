@@ -12,8 +12,7 @@ class DesktopFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string cmd = "python3 " + std::string(BW_SOURCE_DIR) + "tools/content/make_sample.py " + tree.path +
-                          " --rate 100 --assetgen " + std::string(BW_BINARY_DIR) +
-                          "tools/assetgen/bw-assetgen > /dev/null";
+                          " --rate 100 --assetgen " + std::string(BW_ASSETGEN) + " > /dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_TRUE(server.start(tree.path)) << server.error;
     }

@@ -48,8 +48,9 @@ TEST(BuildScript, HandsTheJobCountToTheBuild) {
         const auto calls = bwtest::linesOf(run.calls);
         ASSERT_EQ(calls.size(), 2u) << run.calls;
         EXPECT_NE(calls[1].find("--build " + dir.path + "build " + c.jobs), std::string::npos) << calls[1];
-        // What is not a job count still reaches the configure step.
-        EXPECT_EQ(calls[0].find("-j"), std::string::npos) << calls[0];
+        // What is not a job count still reaches the configure step (as its own word: the temp
+        // folder's random name may hold "-j" too).
+        EXPECT_EQ((calls[0] + " ").find(" -j"), std::string::npos) << calls[0];
     }
     EXPECT_NE(bwtest::linesOf(buildScript(dir, "", "-j7 -DBW_WERROR=ON").calls)[0].find("-DBW_WERROR=ON"),
               std::string::npos);

@@ -154,6 +154,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
         preferSoftwareRendererWithoutGpu();
+        const Rect usable = usableBoundsFor(config.place);
+        const Size design(720, 1280);
+        place = config.place ? fitWindowPlace(*config.place, usable) : firstWindowPlace(usable, design);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
         // In a page SDL's software framebuffer has the window's size in CSS pixels, not the canvas's
@@ -161,9 +164,6 @@ public:
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && std::strcmp(driver, "software") == 0) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-        const Rect usable = usableBoundsFor(config.place);
-        const Size design(720, 1280);
-        place = config.place ? fitWindowPlace(*config.place, usable) : firstWindowPlace(usable, design);
         window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!window) {
             log("SDL: cannot open a window: %s", SDL_GetError());
