@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
     // Pictures outside the resource tree, written as PNG where their paths say.
     if (!iconDir.empty() || !sampleDir.empty()) {
         Catalog extra;
-        if (!iconDir.empty()) addAppIcons(extra, iconDir, {48, 64, 128, 256, 512});
+        if (!iconDir.empty()) addAppIcons(extra, iconDir, {48, 64, 128, 192, 256, 512});  // 192, 512: the web app
         if (!sampleDir.empty()) addSampleContent(extra, sampleDir, sampleGames);
         bool extraOk = true;
         for (const Picture& p : extra) {

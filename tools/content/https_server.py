@@ -2,10 +2,14 @@
 """HTTPS server on 127.0.0.1 for the content tree (documents and pictures), with hostile routes for tests.
 
 Files ending in .json have "{BASE}" replaced by the server's own https://127.0.0.1:PORT address.
+Every answer (errors and redirects too) carries CORS headers, so a page from another origin can read it.
+--spki-file gets the certificate key's SHA-256 hash (base64), which a browser can be told to trust.
 The server stops by itself after --max-seconds, or when its standard input closes (--stdin-watch).
 It is listening before it writes --port-file or prints --announce, so either means "ready".
 """
 import argparse
+import base64
+import hashlib
 import http.server
 import os
 import socketserver
@@ -17,7 +21,8 @@ import time
 import urllib.parse
 
 
-def make_certificate(cert_dir):
+def make_certificate(cert_dir, addresses=()):
+    """cert.pem (for 127.0.0.1 and the given IP addresses, also its own authority) and key.pem."""
     cert = os.path.join(cert_dir, "cert.pem")
     key = os.path.join(cert_dir, "key.pem")
     if os.path.exists(cert) and os.path.exists(key):
@@ -26,10 +31,43 @@ def make_certificate(cert_dir):
     subprocess.run(
         ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "2",
          "-keyout", key, "-out", cert, "-subj", "/CN=127.0.0.1",
-         "-addext", "subjectAltName=IP:127.0.0.1",
+         "-addext", "subjectAltName=" + ",".join("IP:" + a for a in ("127.0.0.1",) + tuple(addresses)),
          "-addext", "basicConstraints=critical,CA:TRUE"],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return cert, key
+
+
+def spki_hash(cert):
+    """Base64 of the SHA-256 of the certificate's public key (SubjectPublicKeyInfo, DER)."""
+    pub = subprocess.run(["openssl", "x509", "-in", cert, "-noout", "-pubkey"],
+                         check=True, capture_output=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"],
+                         input=pub, check=True, capture_output=True).stdout
+    return base64.b64encode(hashlib.sha256(der).digest()).decode()
+
+
+def wrap_tls(srv, cert, key):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(cert, key)
+    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+
+
+def stop_when_stdin_closes(stop):
+    def watch():
+        try:
+            while sys.stdin.buffer.read(4096):
+                pass
+        except OSError:
+            pass
+        stop()
+    threading.Thread(target=watch, daemon=True).start()
+
+
+def write_atomically(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(text)
+    os.replace(tmp, path)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -40,6 +78,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.server.quiet:
             return
         sys.stderr.write("content-server: " + (fmt % args) + "\n")
+
+    def end_headers(self):
+        # No credentials are ever sent, so any origin may read any answer.
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Access-Control-Expose-Headers", "Content-Length, Content-Type, Location")
+        super().end_headers()
+
+    def do_OPTIONS(self):
+        self.record()
+        self.send_response(204)
+        self.send_header("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS")
+        asked = self.headers.get("Access-Control-Request-Headers")
+        if asked:
+            self.send_header("Access-Control-Allow-Headers", asked)
+        self.send_header("Access-Control-Max-Age", "600")
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def record(self):
         if self.server.request_log:
@@ -152,6 +207,7 @@ def main():
     ap.add_argument("--cert-dir", required=True, help="where cert.pem (trust this) and key.pem are made")
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--port-file", help="write the port here once listening")
+    ap.add_argument("--spki-file", help="write the certificate key's SHA-256 hash (base64) here before listening")
     ap.add_argument("--request-log", help="append every request path to this file")
     ap.add_argument("--hostile", action="store_true", help="serve the /hostile/ routes")
     ap.add_argument("--any-picture", help="serve this file for every /anypic/ path")
@@ -163,9 +219,7 @@ def main():
 
     cert, key = make_certificate(args.cert_dir)
     srv = Server(("127.0.0.1", args.port), Handler)
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.load_cert_chain(cert, key)
-    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+    wrap_tls(srv, cert, key)
     srv.root = os.path.abspath(args.root)
     srv.base = "https://127.0.0.1:%d" % srv.server_port
     srv.request_log = args.request_log
@@ -183,24 +237,20 @@ def main():
         srv.shutdown()
 
     if args.max_seconds > 0:
-        threading.Timer(args.max_seconds, stop).start()
+        # A daemon, so an earlier stop (closed input) ends the process at once.
+        timer = threading.Timer(args.max_seconds, stop)
+        timer.daemon = True
+        timer.start()
     if args.stdin_watch:
-        def watch():
-            try:
-                while sys.stdin.buffer.read(4096):
-                    pass
-            except OSError:
-                pass
-            stop()
-        threading.Thread(target=watch, daemon=True).start()
+        stop_when_stdin_closes(stop)
 
+    spki = spki_hash(cert) if args.spki_file or (args.announce and "{SPKI}" in args.announce) else ""
+    if args.spki_file:
+        write_atomically(args.spki_file, spki + "\n")
     if args.port_file:
-        tmp = args.port_file + ".tmp"
-        with open(tmp, "w") as f:
-            f.write("%d\n" % srv.server_port)
-        os.replace(tmp, args.port_file)
+        write_atomically(args.port_file, "%d\n" % srv.server_port)
     if args.announce:
-        print(args.announce.replace("{BASE}", srv.base), flush=True)
+        print(args.announce.replace("{BASE}", srv.base).replace("{SPKI}", spki), flush=True)
     elif not args.quiet:
         print("content-server: serving %s at %s" % (srv.root, srv.base), flush=True)
     try:
