@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/Floors.h"
 #include "game/app/StartTarget.h"
+#include "game/board/MoreManager.h"
 #include "game/platform/ContentServer.h"
 #include "web/WebHttp.h"
 #include "web/WebPlatform.h"
@@ -35,6 +37,30 @@ constexpr const char* kBundledLatin = "fonts/web/DejaVuSans.ttf";
 constexpr const char* kSansFont = "fonts/arial.ttf";
 
 WebSession* gCurrent = nullptr;
+
+// The package name the agreement and the cross-promotion report, as on the desktop.
+constexpr const char* kPackageName = "com.quovana.brindlewick";
+
+// The region of the browser's first language tag ("ko-KR" -> "KR"), or "" when it names none.
+EM_JS(char*, bw_js_country, (), {
+    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    var parts = tag.split("_").join("-").split("-");
+    var text = "";
+    for (var i = 1; i < parts.length && !text; i++) {
+        if (parts[i].length == 2) text = parts[i].toUpperCase();
+    }
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::string browserCountry() {
+    char* c = bw_js_country();
+    std::string country = c ? c : "";
+    std::free(c);
+    return country;
+}
 
 // The page's size in CSS pixels.
 eng::Size viewportSize() {
@@ -97,6 +123,11 @@ bool WebSession::start() {
     app::connectFloors();
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return false;
+    // As the app's platform side does at start: the cross-promotion list, with the browser's region.
+    if (!content::getContentServer().empty()) {
+        const std::string country = browserCountry();
+        MoreManager::platformMoreSet("AOS_PACKAGE", "webp", country.c_str(), kPackageName, "", 1, 0);
+    }
     viewportChanged();
     return true;
 }

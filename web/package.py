@@ -47,11 +47,15 @@ def classify(rel, langs, menu_pictures, fonts):
     """The package a file goes in: "boot", "main" or "lang-XX"."""
     if rel in fonts:
         used = fonts[rel]
-        if "all" in used or "en" in used:
+        # A face shared by several languages must be there before any of them starts.
+        if "all" in used or "en" in used or len(used) > 1:
             return "boot"
-        return "lang-" + sorted(used)[0] if len(used) == 1 else "main"
+        return "lang-" + sorted(used)[0]
     if rel == "data/thbrk.tri":
         return "lang-th"
+    # The terms agreement shows before anything else, and only on Korean devices.
+    if rel.startswith("agree/") and "ko" in langs:
+        return "lang-ko"
     m = re.search(r"_([a-z]{2,3})\.(webp|png|jpg)$", rel)
     if m and m.group(1) in langs and m.group(1) != "en":
         return "lang-" + m.group(1)

@@ -256,15 +256,16 @@ function stillBlocks(pictures) {
 // Each still block's largest channel difference from the desktop's, sorted; asserts as the window test
 // does: scaling rounds a little everywhere, a missing picture or a shifted layout moves many blocks far.
 // `share`: the part of the still blocks that must be close (a screen with confetti falling across it
-// leaves fewer blocks still from one moment to the next).
-export function assertLooksLike(got, want, what, { share = 0.97 } = {}) {
+// leaves fewer blocks still from one moment to the next). `minStill`: the part of all blocks that must
+// be still for the comparison to mean anything (less where a test leaves a region out on purpose).
+export function assertLooksLike(got, want, what, { share = 0.97, minStill = 0.5 } = {}) {
   const keep = [];
   for (let i = 0; i < want.still.length; i++) if (want.still[i]) keep.push(i);
   const pick = (blocks) => keep.flatMap((i) => [blocks[i * 3], blocks[i * 3 + 1], blocks[i * 3 + 2]]);
   const d = blockDifferences(pick(got), pick(want.blocks));
   const median = d[Math.floor(d.length / 2)];
   const high = d[Math.floor(d.length * share)];
-  if (!(keep.length > want.still.length / 2 && median < 3 && high < 24)) {
+  if (!(keep.length > want.still.length * minStill && median < 3 && high < 24)) {
     // Both pictures kept for a person to look at.
     const dir = mkdtempSync(path.join(tmpdir(), 'bw-web-look-'));
     if (got.png) writeFileSync(path.join(dir, 'browser.png'), got.png);

@@ -158,6 +158,9 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
   const moreSteps = ['wait 3', 'settle 10', `tap ${points.giftOk.join(' ')}`, 'wait 1', `tap ${points.mainMore.join(' ')}`,
     'settle 10', 'wait 1.5'];
   const wantMore = desktopScreen(moreSteps, { flags: ['--lang', 'en', ...server] });
+  // The page deals the games in a random order, so only its frame is compared: the header above the
+  // grid and the buttons below it (rows of 20 design units, 36 blocks a row).
+  for (let row = 8; row < 56; row++) for (let col = 0; col < 36; col++) wantMore.still[row * 36 + col] = false;
   const flags = { now, 'content-server': content.base, 'policy-server': content.base };
 
   for (const [lang, want, what] of [['ko', wantAgreement, 'the agreement'], ['en', wantMore, 'the cross-promotion page']]) {
@@ -179,7 +182,7 @@ test('Korean: the agreement, and the cross-promotion page, from the sample conte
         await until(() => content.requests().slice(asked).some((r) => /\.(png|webp)$/.test(r)), { what: 'the promotion pictures' });
         await sleep(2500);
       }
-      assertLooksLike(await game.blocks(), want, what);
+      assertLooksLike(await game.blocks(), want, what, { minStill: lang === 'ko' ? 0.5 : 0.2 });
       assert.deepEqual(game.problems, []);
     });
   }
