@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "desktop/DesktopPlatform.h"
+#include "engine/Locale.h"
 #include "engine/Log.h"
 #include "game/agree/AgreeManager.h"
 #include "game/board/MoreManager.h"
@@ -47,16 +48,6 @@ void setDesktopAgreeSettings(const DesktopAgreeSettings& settings) { gSettings =
 
 const DesktopAgreeSettings& getDesktopAgreeSettings() { return gSettings; }
 
-std::string countryFromLocale(const std::string& locale) {
-    size_t us = locale.find('_');
-    if (us == std::string::npos || us + 3 > locale.size()) return "";
-    std::string c = locale.substr(us + 1, 2);
-    for (char ch : c) {
-        if (!std::isalpha(static_cast<unsigned char>(ch))) return "";
-    }
-    return c;
-}
-
 bool isOpenableUrl(const std::string& url) {
     if (url.size() <= 8 || !content::sameText(url.substr(0, 8), "https://")) return false;
     for (unsigned char c : url) {
@@ -92,6 +83,6 @@ void registerDesktopAgree(eng::TablePlatformChannel& table, const DesktopPlatfor
 
 void startDesktopMore() {
     if (content::getContentServer().empty()) return;
-    std::string country = countryFromLocale(localeName());
+    std::string country = eng::countryFromLocale(localeName());
     MoreManager::platformMoreSet("AOS_PACKAGE", "webp", country.c_str(), gSettings.packageName.c_str(), "", 1, 0);
 }

@@ -10,8 +10,6 @@ struct DesktopAgreeSettings {
 // Set before DesktopPlatform::install(); the package name can also come from BRINDLEWICK_PACKAGE.
 void setDesktopAgreeSettings(const DesktopAgreeSettings& settings);
 const DesktopAgreeSettings& getDesktopAgreeSettings();
-// The country of a locale name ("ko_KR.UTF-8" gives "KR"); "" when it names none.
-std::string countryFromLocale(const std::string& locale);
 // The platform side's start of the cross-promotion at launch: own package, "webp", the locale's
 // country, the tall layout, the page allowed after the logo. Nothing without a content server.
 void startDesktopMore();

@@ -63,6 +63,23 @@ std::string knownLanguage(const std::string& locale) {
 
 std::string languageSubtag(const std::string& locale) { return lower(locale.substr(0, locale.find_first_of("_-.@"))); }
 
+std::string countryFromLocale(const std::string& locale) {
+    const std::string tag = locale.substr(0, locale.find_first_of(".@"));
+    size_t start = tag.find_first_of("_-");
+    while (start != std::string::npos) {
+        const size_t end = tag.find_first_of("_-", start + 1);
+        const std::string part = tag.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        if (part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) &&
+            std::isalpha(static_cast<unsigned char>(part[1]))) {
+            std::string upper = part;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return upper;
+        }
+        start = end;
+    }
+    return "";
+}
+
 std::string languageFromLocale(const std::string& locale) {
     std::string known = knownLanguage(locale);
     return known.empty() ? "en" : known;

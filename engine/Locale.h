@@ -16,4 +16,8 @@ std::string languageFromLocale(const std::string& locale);
 // (the LANGUAGE variable) unless the locale is C or POSIX, else the locale's own.
 std::string languageFromEnvironment(const std::string& languageList, const std::string& locale);
 
+// The region of a locale or tag, upper-cased: its first subtag after the language of two letters, up
+// to '.' or '@' ("ko_KR.UTF-8" and "zh-Hant-TW" give "KR" and "TW"); "" when it names none.
+std::string countryFromLocale(const std::string& locale);
+
 }  // namespace eng

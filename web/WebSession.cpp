@@ -41,24 +41,19 @@ WebSession* gCurrent = nullptr;
 // The package name the agreement and the cross-promotion report, as on the desktop.
 constexpr const char* kPackageName = "com.quovana.brindlewick";
 
-// The region of the browser's first language tag ("ko-KR" -> "KR"), or "" when it names none.
-EM_JS(char*, bw_js_country, (), {
+// The browser's first language tag ("ko-KR"), whose region the cross-promotion reports.
+EM_JS(char*, bw_js_language_tag, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-    var parts = tag.split("_").join("-").split("-");
-    var text = "";
-    for (var i = 1; i < parts.length && !text; i++) {
-        if (parts[i].length == 2) text = parts[i].toUpperCase();
-    }
-    var size = lengthBytesUTF8(text) + 1;
+    var size = lengthBytesUTF8(tag) + 1;
     var out = _malloc(size);
-    stringToUTF8(text, out, size);
+    stringToUTF8(tag, out, size);
     return out;
 });
 
 std::string browserCountry() {
-    char* c = bw_js_country();
-    std::string country = c ? c : "";
-    std::free(c);
+    char* tag = bw_js_language_tag();
+    std::string country = eng::countryFromLocale(tag ? tag : "");
+    std::free(tag);
     return country;
 }
 

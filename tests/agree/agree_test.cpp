@@ -6,6 +6,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "engine/Clock.h"
 #include "engine/Event.h"
+#include "engine/Locale.h"
 #include "engine/UserDefault.h"
 #include "game/agree/AgreeLayer.h"
 #include "game/agree/AgreeManager.h"
@@ -369,8 +370,10 @@ TEST(DesktopAgree, PlatformClassAnswersAndOpensOnlyHttps) {
     eng::setPlatformChannel(nullptr);
 
     const std::pair<const char*, const char*> locales[] = {
-        {"ko_KR.UTF-8", "KR"}, {"en_US", "US"}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"de_", ""}, {"xx_1A", ""}};
-    for (auto& [locale, country] : locales) EXPECT_EQ(countryFromLocale(locale), country) << locale;
+        {"ko_KR.UTF-8", "KR"}, {"en_US", "US"}, {"C", ""},       {"POSIX", ""},        {"", ""},
+        {"de_", ""},           {"xx_1A", ""},   {"ko-KR", "KR"}, {"zh-Hant-TW", "TW"}, {"pt_br", "BR"},
+        {"sr_RS@latin", "RS"}};
+    for (auto& [locale, country] : locales) EXPECT_EQ(eng::countryFromLocale(locale), country) << locale;
 }
 
 }  // namespace
